@@ -1,0 +1,8 @@
+#include "view/MainView.h"
+
+MainView::MainView(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+MainView::~MainView() = default;
