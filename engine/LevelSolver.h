@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/CancelFlag.h"
+#include "engine/LevelMats.h"
+#include "engine/PatchElement.h"
+#include "engine/SeedSource.h"
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+// A nearest-neighbour field element that holds no match yet.
+const cv::Point unsetMatch(-1, -1);
+
+// The working record of one pyramid level: search parameters, cost tables and
+// the matrices being filled. The driver sets the parameters, the level solver
+// the rest; fillPixel fills one pixel from its best-matching source position.
+class LevelSolver
+{
+public:
+    int randomSamples = 0;   // random candidates per pixel; 0 tries every source
+    int patchSize = 0;       // known pixels per patch
+    int costTable[512] = {}; // colour difference d at d + 256; [0] also for unusable positions
+    int guideTable[512] = {};
+    const CancelFlag *cancelFlag = nullptr;
+    std::vector<cv::Point> sources; // every source position, row by row
+    LevelMats *target = nullptr;
+    LevelMats *source = nullptr;
+    cv::Mat *nnf = nullptr;         // CV_32SC2, (x, y) of the source last copied
+    double guideWeight = 0.0;
+    SeedSource *seeds = nullptr;    // fixed seeds for repeatable runs; null: the tick counter
+
+    std::uint64_t nextSeed();
+
+    void buildCostTables(double a, double b);
+    void buildPatch(const cv::Point &p, std::vector<PatchElement> &patch) const;
+    void patchCost(const std::vector<PatchElement> &patch, const cv::Point &candidate,
+                   int &best, cv::Point &bestPos) const;
+    bool fillPixel(const cv::Point &p);
+
+private:
+    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos) const;
+    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos) const;
+    void tryRandomSources(int &best, cv::Point &bestPos);
+    void tryEverySource(int &best, cv::Point &bestPos) const;
+    void copyPixel(const cv::Point &p, const cv::Point &from);
+
+    SeedSource tickSeeds;
+    std::vector<PatchElement> patchBuffer; // reused for every pixel, so nothing is allocated per pixel
+};

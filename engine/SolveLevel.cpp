@@ -1,0 +1,114 @@
+#include "engine/SolveLevel.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The cost curve's width: a colour difference of 16 costs about an eighth of the maximum.
+const double costCurveWidth = 0.0625;
+
+void collectSources(const cv::Mat &mask, std::vector<cv::Point> &sources)
+{
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        for (int x = 0; x < mask.cols; ++x) {
+            if (row[x] == 128)
+                sources.emplace_back(x, y);
+        }
+    }
+}
+
+// Swaps every step-th point with a randomly chosen one, in index order.
+void shuffleOrder(std::vector<cv::Point> &order, int step, LevelSolver &solver)
+{
+    cv::RNG rng(solver.nextSeed());
+    const int n = static_cast<int>(order.size());
+    for (int k = 0; k < n; k += step)
+        std::swap(order[k], order[rng.uniform(0, n)]);
+}
+
+bool cancelled(const LevelSolver &solver)
+{
+    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
+}
+
+void fillPass(LevelSolver &solver, const std::vector<cv::Point> &order, int offset,
+              LevelProgress *progress)
+{
+    const long long n = static_cast<long long>(order.size());
+    for (long long i = 0; i < n; ++i) {
+        if (cancelled(solver))
+            return;
+        if (progress)
+            progress->percent = offset + static_cast<int>(50 * i / n);
+        solver.fillPixel(order[i]);
+    }
+}
+
+// The engine's own copy of the document's valueBoundingRect (inclusive bounds,
+// width and height -1 when nothing matches): the engine links no Qt, and internal
+// linkage keeps it from clashing with the document's when both are linked.
+cv::Rect valueBoundingRect(const cv::Mat &mask, uchar value)
+{
+    int minX = INT_MAX;
+    int minY = INT_MAX;
+    int maxX = INT_MIN;
+    int maxY = INT_MIN;
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        for (int x = 0; x < mask.cols; ++x) {
+            if (row[x] != value)
+                continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < minX)
+        return cv::Rect(INT_MIN, INT_MIN, -1, -1);
+    return cv::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+} // namespace
+
+void fillOrder(const cv::Mat &mask, const cv::Rect &rect, std::vector<cv::Point> &order)
+{
+    const int rows = rect.height + 1;
+    const int columns = rect.width + 1;
+    for (int s = 1; s <= rows + columns - 1; ++s) {
+        const int start = std::max(0, s - rows);
+        const int count = std::min({s, columns - start, rows});
+        for (int k = 0; k < count; ++k) {
+            const int x = rect.x + start + k;
+            const int y = rect.y + std::min(s, rows) - 1 - k;
+            if (x < 0 || y < 0 || x >= mask.cols || y >= mask.rows)
+                continue;
+            const uchar value = mask.ptr<uchar>(y)[x];
+            if (value == 255 || value == 1)
+                order.emplace_back(x, y);
+        }
+    }
+}
+
+bool solveLevel(LevelSolver &solver, LevelMats *target, LevelMats *source, cv::Mat *nnf,
+                LevelProgress *progress)
+{
+    solver.target = target;
+    solver.source = source;
+    solver.nnf = nnf;
+    collectSources(*source->mask, solver.sources);
+    const cv::Rect rect = valueBoundingRect(*target->mask, 255);
+    std::vector<cv::Point> order;
+    fillOrder(*target->mask, rect, order);
+    if (order.empty() || solver.sources.empty())
+        return false;
+
+    solver.buildCostTables(costCurveWidth, solver.guideWeight);
+    shuffleOrder(order, 10, solver);
+    fillPass(solver, order, 0, progress);
+    shuffleOrder(order, 1, solver);
+    fillPass(solver, order, 50, progress);
+    return true;
+}

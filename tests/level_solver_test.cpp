@@ -1,0 +1,456 @@
+#include "engine/LevelSolver.h"
+#include "engine/SeedSource.h"
+#include "engine/SolveLevel.h"
+#include "tests/EngineFixtures.h"
+#include "tests/EngineTestTypes.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <QtTest>
+
+#include <climits>
+
+using namespace EngineFixtures;
+
+
+namespace {
+
+// A level whose target and source are the same matrices, as the driver sets it up.
+struct Level
+{
+    cv::Mat image;
+    cv::Mat mask;
+    cv::Mat guide;
+    cv::Mat nnf;
+    LevelMats mats;
+
+    Level(const cv::Mat &image_, const cv::Mat &mask_, const cv::Mat &guide_ = cv::Mat())
+        : image(image_.clone())
+        , mask(mask_.clone())
+        , guide(guide_.clone())
+        , nnf(image_.size(), CV_32SC2, cv::Scalar(unsetMatch.x, unsetMatch.y))
+        , mats{&image, &mask, guide.empty() ? nullptr : &guide}
+    {
+    }
+
+    // deep, so that a copy taken before a solve keeps the old pixels
+    Level(const Level &other)
+        : Level(other.image, other.mask, other.guide)
+    {
+        nnf = other.nnf.clone();
+    }
+    Level &operator=(const Level &) = delete;
+};
+
+void attach(LevelSolver &solver, Level &level)
+{
+    solver.target = &level.mats;
+    solver.source = &level.mats;
+    solver.nnf = &level.nnf;
+}
+
+// Every pixel's colour tells its position: blue = x, green = y.
+cv::Mat positionImage(int columns, int rows)
+{
+    cv::Mat image(rows, columns, CV_8UC3, cv::Scalar(0, 0, 0));
+    for (int y = 0; y < rows; ++y) {
+        uchar *row = image.ptr<uchar>(y);
+        for (int x = 0; x < columns; ++x) {
+            row[3 * x] = static_cast<uchar>(x);
+            row[3 * x + 1] = static_cast<uchar>(y);
+        }
+    }
+    return image;
+}
+
+std::vector<cv::Point> offsetsOf(const std::vector<PatchElement> &patch)
+{
+    std::vector<cv::Point> offsets;
+    for (const PatchElement &element : patch)
+        offsets.emplace_back(element.dx, element.dy);
+    return offsets;
+}
+
+const std::vector<cv::Point> spiral = {
+    {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
+    {2, -1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-2, 2},
+    {-2, 1}, {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}};
+
+} // namespace
+
+class LevelSolverTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void costTables_data();
+    void costTables();
+    void buildPatch_walksTheSpiral_data();
+    void buildPatch_walksTheSpiral();
+    void buildPatch_copiesColoursAndGuide();
+    void patchCost_equalTotalDoesNotReplace();
+    void patchCost_penalisesUnusablePositions_data();
+    void patchCost_penalisesUnusablePositions();
+    void patchCost_guideSeparatesEqualColours();
+    void fillPixel_propagatesOnlyFromSources();
+    void fillOrder_sweepsAntiDiagonals_data();
+    void fillOrder_sweepsAntiDiagonals();
+    void solveLevel_nothingToDo_data();
+    void solveLevel_nothingToDo();
+    void solveLevel_singleHoleReportsSecondPass();
+    void solveLevel_cancelledBeforeStartFillsNothing();
+    void solveLevel_threadedSearchEqualsSequential();
+    void solveLevel_fixedSeedRepeats();
+};
+
+void LevelSolverTest::costTables_data()
+{
+    QTest::addColumn<int>("difference");
+    QTest::addColumn<int>("cost");
+    QTest::addColumn<int>("guideCost");
+    QTest::newRow("0") << 0 << 0 << 0;
+    QTest::newRow("1") << 1 << 46 << 5;
+    QTest::newRow("-1") << -1 << 46 << 5;
+    QTest::newRow("2") << 2 << 183 << 20;
+    QTest::newRow("4") << 4 << 715 << 80;
+    QTest::newRow("8") << 8 << 2635 << 320;
+    QTest::newRow("16") << 16 << 8186 << 1280;
+    QTest::newRow("-32") << -32 << 19007 << 5120;
+    QTest::newRow("64") << 64 << 33460 << 20480;
+    QTest::newRow("128") << 128 << 49300 << 81920;
+    QTest::newRow("255") << 255 << 65443 << 325125;
+    QTest::newRow("-256") << -256 << 65536 << 327680;
+}
+
+void LevelSolverTest::costTables()
+{
+    QFETCH(int, difference);
+    QFETCH(int, cost);
+    QFETCH(int, guideCost);
+    LevelSolver solver;
+    solver.buildCostTables(0.0625, 5.0);
+    QCOMPARE(solver.costTable[difference + 256], cost);
+    QCOMPARE(solver.guideTable[difference + 256], guideCost);
+    solver.buildCostTables(0.0625, 0.0);
+    QCOMPARE(solver.guideTable[difference + 256], 0);
+}
+
+void LevelSolverTest::buildPatch_walksTheSpiral_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<cv::Point>("p");
+    QTest::addColumn<std::vector<cv::Rect>>("holes");
+    QTest::addColumn<int>("patchSize");
+    QTest::addColumn<std::vector<cv::Point>>("offsets");
+
+    QTest::newRow("open ground") << 20 << 20 << cv::Point(10, 10) << std::vector<cv::Rect>() << 25
+                                 << spiral;
+    QTest::newRow("top-left corner skips outside")
+        << 20 << 20 << cv::Point(0, 0) << std::vector<cv::Rect>() << 8
+        << std::vector<cv::Point>{{1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}};
+    QTest::newRow("ring of holes reaches the 5x5 ring")
+        << 20 << 20 << cv::Point(10, 10) << std::vector<cv::Rect>{cv::Rect(9, 9, 3, 3)} << 3
+        << std::vector<cv::Point>{{2, -1}, {2, 0}, {2, 1}};
+    // 2 x 2 image: the walk ends once every position was visited, patch short of its size.
+    QTest::newRow("whole image smaller than the patch")
+        << 2 << 2 << cv::Point(1, 1) << std::vector<cv::Rect>{cv::Rect(0, 1, 1, 1)} << 100
+        << std::vector<cv::Point>{{-1, -1}, {0, -1}};
+}
+
+void LevelSolverTest::buildPatch_walksTheSpiral()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(cv::Point, p);
+    QFETCH(std::vector<cv::Rect>, holes);
+    QFETCH(int, patchSize);
+    QFETCH(std::vector<cv::Point>, offsets);
+
+    cv::Mat mask(rows, columns, CV_8UC1, cv::Scalar(0));
+    for (const cv::Rect &hole : holes)
+        mask(hole).setTo(255);
+    Level level(positionImage(columns, rows), mask);
+    LevelSolver solver;
+    solver.patchSize = patchSize;
+    attach(solver, level);
+    std::vector<PatchElement> patch;
+    solver.buildPatch(p, patch);
+    QCOMPARE(offsetsOf(patch), offsets);
+}
+
+void LevelSolverTest::buildPatch_copiesColoursAndGuide()
+{
+    cv::Mat guide(8, 8, CV_8UC3, cv::Scalar(0, 0, 0));
+    guide.at<cv::Vec3b>(3, 4) = cv::Vec3b(7, 8, 9);
+    Level withGuide(positionImage(8, 8), cv::Mat(8, 8, CV_8UC1, cv::Scalar(0)), guide);
+    LevelSolver solver;
+    solver.patchSize = 1;
+    attach(solver, withGuide);
+    std::vector<PatchElement> patch;
+    solver.buildPatch(cv::Point(3, 3), patch); // first offset (1, 0): pixel (4, 3)
+    QCOMPARE(int(patch.size()), 1);
+    QCOMPARE(int(patch[0].color[0]), 4);
+    QCOMPARE(int(patch[0].color[1]), 3);
+    QCOMPARE(int(patch[0].guideColor[0]), 7);
+    QCOMPARE(int(patch[0].guideColor[2]), 9);
+
+    Level withoutGuide(positionImage(8, 8), cv::Mat(8, 8, CV_8UC1, cv::Scalar(0)));
+    attach(solver, withoutGuide);
+    patch.clear();
+    solver.buildPatch(cv::Point(3, 3), patch);
+    QCOMPARE(int(patch[0].guideColor[0]), 0);
+}
+
+void LevelSolverTest::patchCost_equalTotalDoesNotReplace()
+{
+    Level level(positionImage(16, 16), cv::Mat(16, 16, CV_8UC1, cv::Scalar(0)));
+    LevelSolver solver;
+    solver.buildCostTables(0.0625, 0.0);
+    attach(solver, level);
+    // one element expecting blue 5, green 5, red 0: the candidate (4, 5) is off by 1 in blue
+    PatchElement element;
+    element.dx = 1;
+    element.color[0] = 5;
+    element.color[1] = 5;
+    const std::vector<PatchElement> patch{element};
+
+    int best = INT_MAX;
+    cv::Point bestPos(0, 0);
+    solver.patchCost(patch, cv::Point(3, 5), best, bestPos);
+    QCOMPARE(best, 46);
+    QCOMPARE(bestPos, cv::Point(3, 5));
+    solver.patchCost(patch, cv::Point(5, 5), best, bestPos); // also 46: not taken
+    QCOMPARE(bestPos, cv::Point(3, 5));
+    solver.patchCost(patch, cv::Point(4, 5), best, bestPos); // exact match
+    QCOMPARE(best, 0);
+    QCOMPARE(bestPos, cv::Point(4, 5));
+    solver.patchCost(patch, cv::Point(4, 5), best, bestPos);
+    QCOMPARE(best, 0);
+
+    // an empty patch takes the candidate without comparing
+    solver.patchCost({}, cv::Point(9, 9), best, bestPos);
+    QCOMPARE(best, 0);
+    QCOMPARE(bestPos, cv::Point(9, 9));
+}
+
+void LevelSolverTest::patchCost_penalisesUnusablePositions_data()
+{
+    QTest::addColumn<bool>("withGuide");
+    QTest::addColumn<cv::Point>("candidate");
+    QTest::addColumn<int>("cost");
+    QTest::newRow("outside, no guide") << false << cv::Point(15, 2) << 196608;
+    QTest::newRow("on a hole, no guide") << false << cv::Point(5, 8) << 196608;
+    QTest::newRow("outside, guide") << true << cv::Point(15, 2) << 1179648;
+    QTest::newRow("on a hole, guide") << true << cv::Point(5, 8) << 1179648;
+}
+
+void LevelSolverTest::patchCost_penalisesUnusablePositions()
+{
+    QFETCH(bool, withGuide);
+    QFETCH(cv::Point, candidate);
+    QFETCH(int, cost);
+    cv::Mat mask(16, 16, CV_8UC1, cv::Scalar(0));
+    mask.at<uchar>(8, 6) = 255;
+    const cv::Mat guide = withGuide ? cv::Mat(16, 16, CV_8UC3, cv::Scalar(1, 2, 3)) : cv::Mat();
+    Level level(positionImage(16, 16), mask, guide);
+    LevelSolver solver;
+    solver.buildCostTables(0.0625, withGuide ? 5.0 : 0.0);
+    attach(solver, level);
+    PatchElement element;
+    element.dx = 1;
+    int best = INT_MAX;
+    cv::Point bestPos;
+    solver.patchCost({element}, candidate, best, bestPos);
+    QCOMPARE(best, cost);
+}
+
+void LevelSolverTest::patchCost_guideSeparatesEqualColours()
+{
+    cv::Mat image(4, 4, CV_8UC3, cv::Scalar(50, 50, 50));
+    cv::Mat guide(4, 4, CV_8UC3, cv::Scalar(0, 0, 0));
+    guide.at<cv::Vec3b>(2, 2) = cv::Vec3b(0, 0, 200);
+    Level level(image, cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), guide);
+    LevelSolver solver;
+    solver.buildCostTables(0.0625, 5.0);
+    attach(solver, level);
+    PatchElement element; // expects colour 50 and guide red 200 to its right
+    element.dx = 1;
+    std::fill(element.color, element.color + 3, 50);
+    element.guideColor[2] = 200;
+    int best = INT_MAX;
+    cv::Point bestPos;
+    solver.patchCost({element}, cv::Point(0, 0), best, bestPos);
+    QCOMPARE(best, 5 * 200 * 200);
+    solver.patchCost({element}, cv::Point(1, 2), best, bestPos);
+    QCOMPARE(best, 0);
+    QCOMPARE(bestPos, cv::Point(1, 2));
+}
+
+void LevelSolverTest::fillPixel_propagatesOnlyFromSources()
+{
+    // A 1-pixel hole at (5, 5); its right neighbour's match (9, 2) points p at
+    // (8, 2), which is not a source: it must not be tried, so the exhaustive
+    // search over the one source (1, 1) decides.
+    cv::Mat mask(12, 12, CV_8UC1, cv::Scalar(0));
+    mask.at<uchar>(5, 5) = 255;
+    mask.at<uchar>(1, 1) = 128;
+    cv::Mat image(12, 12, CV_8UC3, cv::Scalar(10, 10, 10));
+    image.at<cv::Vec3b>(2, 8) = cv::Vec3b(99, 99, 99); // never copied
+    Level level(image, mask);
+    level.nnf.at<cv::Vec2i>(5, 6) = cv::Vec2i(9, 2);
+    LevelSolver solver;
+    solver.randomSamples = 0;
+    solver.patchSize = 8;
+    solver.buildCostTables(0.0625, 0.0);
+    solver.sources = {cv::Point(1, 1)};
+    attach(solver, level);
+    QVERIFY(solver.fillPixel(cv::Point(5, 5)));
+    QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(1, 1));
+    QCOMPARE(int(level.mask.at<uchar>(5, 5)), 1);
+
+    // Its own earlier match is tried even though (8, 2) is no source, and wins:
+    // its surroundings are a perfect match.
+    level.mask.at<uchar>(5, 5) = 255;
+    level.nnf.at<cv::Vec2i>(5, 5) = cv::Vec2i(3, 3);
+    level.image.at<cv::Vec3b>(1, 2) = cv::Vec3b(0, 0, 0); // spoil the source's surroundings
+    QVERIFY(solver.fillPixel(cv::Point(5, 5)));
+    QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(3, 3));
+}
+
+void LevelSolverTest::fillOrder_sweepsAntiDiagonals_data()
+{
+    QTest::addColumn<cv::Rect>("rect");
+    QTest::addColumn<std::vector<cv::Point>>("order");
+    QTest::newRow("2x2 hole")
+        << cv::Rect(10, 20, 1, 1)
+        << std::vector<cv::Point>{{10, 20}, {10, 21}, {11, 20}, {11, 21}};
+    // the 3x2 rectangle (20..22, 10..11): (21, 10) is a source and (22, 11) was
+    // filled at the coarser level
+    QTest::newRow("3x2 with a source and a filled byte")
+        << cv::Rect(20, 10, 2, 1)
+        << std::vector<cv::Point>{{20, 10}, {20, 11}, {21, 11}, {22, 10}, {22, 11}};
+    QTest::newRow("no hole") << cv::Rect(INT_MIN, INT_MIN, -1, -1) << std::vector<cv::Point>();
+}
+
+void LevelSolverTest::fillOrder_sweepsAntiDiagonals()
+{
+    QFETCH(cv::Rect, rect);
+    QFETCH(std::vector<cv::Point>, order);
+    cv::Mat mask(32, 32, CV_8UC1, cv::Scalar(0));
+    mask(cv::Rect(10, 20, 2, 2)).setTo(255);
+    mask(cv::Rect(20, 10, 3, 2)).setTo(255);
+    mask.at<uchar>(10, 21) = 128;
+    mask.at<uchar>(11, 22) = 1;
+    std::vector<cv::Point> result;
+    fillOrder(mask, rect, result);
+    QCOMPARE(result, order);
+}
+
+void LevelSolverTest::solveLevel_nothingToDo_data()
+{
+    QTest::addColumn<uchar>("holeByte");
+    QTest::addColumn<uchar>("sourceByte");
+    QTest::newRow("no source") << uchar(255) << uchar(0);
+    QTest::newRow("only filled bytes, no hole") << uchar(1) << uchar(128);
+}
+
+void LevelSolverTest::solveLevel_nothingToDo()
+{
+    QFETCH(uchar, holeByte);
+    QFETCH(uchar, sourceByte);
+    const cv::Mat mask = holeMask(cv::Size(40, 30), cv::Point(20, 15), cv::Size(6, 4), 5);
+    cv::Mat coded = mask.clone();
+    coded.setTo(holeByte, mask == 255);
+    coded.setTo(sourceByte, mask == 128);
+    Level level(texturedImage(40, 30), coded);
+    const Level before = level;
+    LevelSolver solver;
+    solver.patchSize = 16;
+    QVERIFY(!solveLevel(solver, &level.mats, &level.mats, &level.nnf, nullptr));
+    QVERIFY(sameBytes(level.image, before.image));
+    QVERIFY(sameBytes(level.mask, before.mask));
+}
+
+void LevelSolverTest::solveLevel_singleHoleReportsSecondPass()
+{
+    cv::Mat mask(10, 10, CV_8UC1, cv::Scalar(128));
+    mask.at<uchar>(4, 4) = 255;
+    Level level(texturedImage(10, 10), mask);
+    LevelProgress progress;
+    LevelSolver solver;
+    solver.patchSize = 100;
+    QVERIFY(solveLevel(solver, &level.mats, &level.mats, &level.nnf, &progress));
+    QCOMPARE(progress.percent.load(), 50);
+    QCOMPARE(int(level.mask.at<uchar>(4, 4)), 1);
+    QCOMPARE(countNonZero(level.mask == 255), 0);
+}
+
+void LevelSolverTest::solveLevel_cancelledBeforeStartFillsNothing()
+{
+    const cv::Mat mask = holeMask(cv::Size(40, 30), cv::Point(20, 15), cv::Size(6, 4), 5);
+    Level level(texturedImage(40, 30), mask);
+    const Level before = level;
+    CancelFlag cancel{true};
+    LevelSolver solver;
+    solver.patchSize = 16;
+    solver.cancelFlag = &cancel;
+    QVERIFY(solveLevel(solver, &level.mats, &level.mats, &level.nnf, nullptr));
+    QVERIFY(sameBytes(level.image, before.image));
+    QVERIFY(sameBytes(level.mask, before.mask));
+}
+
+void LevelSolverTest::solveLevel_threadedSearchEqualsSequential()
+{
+    // The exhaustive search of the coarsest level spreads the sources over all
+    // cores; it must still pick the lowest total, the first in list order on
+    // ties. A flat donor area makes ties common.
+    cv::Mat image = texturedImage(120, 90);
+    image(cv::Rect(0, 0, 60, 45)).setTo(cv::Scalar(80, 120, 160));
+    const cv::Mat mask = holeMask(image.size(), cv::Point(55, 42), cv::Size(9, 6), 25);
+    const int threads = cv::getNumThreads();
+
+    auto solveWith = [&](int threadCount) {
+        cv::setNumThreads(threadCount);
+        Level level(image, mask);
+        SeedSource seeds(42);
+        LevelSolver solver;
+        solver.randomSamples = 0;
+        solver.patchSize = 100;
+        solver.seeds = &seeds;
+        solveLevel(solver, &level.mats, &level.mats, &level.nnf, nullptr);
+        return level;
+    };
+    const Level sequential = solveWith(1);
+    const Level threaded = solveWith(std::max(4, threads));
+    cv::setNumThreads(threads);
+
+    QVERIFY(countNonZero(sequential.mask == 255) == 0);
+    QVERIFY(sameBytes(threaded.image, sequential.image));
+    QVERIFY(sameBytes(threaded.mask, sequential.mask));
+    QVERIFY(sameBytes(threaded.nnf, sequential.nnf));
+}
+
+void LevelSolverTest::solveLevel_fixedSeedRepeats()
+{
+    // a random-search level with a fixed seed gives the same fill twice
+    const cv::Mat image = texturedImage(80, 60);
+    const cv::Mat mask = holeMask(image.size(), cv::Point(40, 30), cv::Size(8, 6), 12);
+    auto solveOnce = [&] {
+        Level level(image, mask);
+        SeedSource seeds(5);
+        LevelSolver solver;
+        solver.randomSamples = 200;
+        solver.patchSize = 16;
+        solver.seeds = &seeds;
+        solveLevel(solver, &level.mats, &level.mats, &level.nnf, nullptr);
+        return level;
+    };
+    const Level first = solveOnce();
+    const Level second = solveOnce();
+    QVERIFY(sameBytes(first.image, second.image));
+    QVERIFY(sameBytes(first.nnf, second.nnf));
+}
+
+QTEST_APPLESS_MAIN(LevelSolverTest)
+#include "level_solver_test.moc"
