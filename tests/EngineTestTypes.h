@@ -11,6 +11,7 @@
 // OpenCV points and rectangles as Qt Test data columns, printed readably on failure.
 Q_DECLARE_METATYPE(cv::Point)
 Q_DECLARE_METATYPE(cv::Rect)
+Q_DECLARE_METATYPE(cv::Size)
 Q_DECLARE_METATYPE(std::vector<cv::Point>)
 Q_DECLARE_METATYPE(std::vector<cv::Rect>)
 
