@@ -72,7 +72,8 @@ void write(const cv::Mat &mat, const QString &path)
     QImage image(mat.cols, mat.rows, QImage::Format_RGB32);
     matToImage(mat, image);
     QImageWriter writer(path);
-    writer.setQuality(95);
+    if (writer.format() == "jpeg" || writer.format() == "jpg")
+        writer.setQuality(95);
     if (!writer.write(image))
         fail(qPrintable(QString("cannot write %1: %2").arg(path, writer.errorString())));
 }
