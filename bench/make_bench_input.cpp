@@ -72,8 +72,8 @@ void write(const cv::Mat &mat, const QString &path)
     QImage image(mat.cols, mat.rows, QImage::Format_RGB32);
     matToImage(mat, image);
     QImageWriter writer(path);
-    if (writer.format() == "jpeg" || writer.format() == "jpg")
-        writer.setQuality(95);
+    if (!path.endsWith(".png", Qt::CaseInsensitive))
+        writer.setQuality(95); // photo-like JPEG; PNG masks keep the default compression
     if (!writer.write(image))
         fail(qPrintable(QString("cannot write %1: %2").arg(path, writer.errorString())));
 }
