@@ -1,9 +1,22 @@
 #include "engine/LevelSolver.h"
 
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
+
+// How far ahead the random search looks: source entries are fetched this many
+// candidates before they are scored, their surroundings half as many.
+const int sourcePrefetchDistance = 16;
+const int patchPrefetchDistance = 8;
+
+// Slices of the exhaustive search: enough per core to even out the early
+// rejection's uneven costs, none so small that handing it out costs more.
+const int slicesPerThread = 4;
+const int minimumSliceSize = 128;
 
 bool inside(const cv::Mat &mat, int x, int y)
 {
@@ -16,7 +29,46 @@ cv::Point matchAt(const cv::Mat &nnf, int x, int y)
     return cv::Point(element[0], element[1]);
 }
 
+void prefetch(const void *address)
+{
+    __builtin_prefetch(address, 0, 1);
+}
+
 } // namespace
+
+// Scores one slice of the sources per call; slices are combined in list order
+// afterwards, so the outcome is that of one sequential sweep.
+class LevelSolver::SourceSearch : public cv::ParallelLoopBody
+{
+public:
+    SourceSearch(const LevelSolver &solver, SliceBest *results, int startCost, int sliceSize)
+        : solver(solver)
+        , results(results)
+        , startCost(startCost)
+        , sliceSize(sliceSize)
+    {
+    }
+
+    void operator()(const cv::Range &slices) const override
+    {
+        const int n = static_cast<int>(solver.sources.size());
+        for (int slice = slices.start; slice < slices.end; ++slice) {
+            // Each slice starts from the bound found before the search, so it
+            // reports only totals that would have replaced that bound.
+            SliceBest &result = results[slice];
+            result.cost = startCost;
+            result.position = unsetMatch;
+            solver.trySourceRange(slice * sliceSize, std::min(n, (slice + 1) * sliceSize),
+                                  result.cost, result.position);
+        }
+    }
+
+private:
+    const LevelSolver &solver;
+    SliceBest *const results;
+    const int startCost;
+    const int sliceSize;
+};
 
 std::uint64_t LevelSolver::nextSeed()
 {
@@ -121,6 +173,7 @@ bool LevelSolver::fillPixel(const cv::Point &p)
 {
     patchBuffer.clear();
     buildPatch(p, patchBuffer);
+    preparePatch();
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
     tryEarlierMatch(p, best, bestPos);
@@ -133,13 +186,103 @@ bool LevelSolver::fillPixel(const cv::Point &p)
     return true;
 }
 
+void LevelSolver::preparePatch()
+{
+    prepared.clear();
+    if (patchBuffer.empty())
+        return;
+    const size_t maskStep = source->mask->step[0];
+    const size_t imageStep = source->image->step[0];
+    const size_t guideStep = source->guide ? source->guide->step[0] : 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (const PatchElement &element : patchBuffer) {
+        PreparedElement ready;
+        ready.maskOffset = static_cast<int>(element.dy * static_cast<long>(maskStep) + element.dx);
+        ready.imageOffset = static_cast<int>(element.dy * static_cast<long>(imageStep) + 3 * element.dx);
+        ready.guideOffset = static_cast<int>(element.dy * static_cast<long>(guideStep) + 3 * element.dx);
+        std::copy(element.color, element.color + 3, ready.color);
+        std::copy(element.guideColor, element.guideColor + 3, ready.guideColor);
+        prepared.push_back(ready);
+        minX = std::min(minX, element.dx);
+        maxX = std::max(maxX, element.dx);
+        minY = std::min(minY, element.dy);
+        maxY = std::max(maxY, element.dy);
+    }
+    patchExtent = cv::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool LevelSolver::fitsInside(const cv::Point &candidate) const
+{
+    const cv::Mat &mask = *source->mask;
+    return candidate.x + patchExtent.x >= 0 && candidate.y + patchExtent.y >= 0
+           && candidate.x + patchExtent.x + patchExtent.width < mask.cols
+           && candidate.y + patchExtent.y + patchExtent.height < mask.rows;
+}
+
+// patchCost of the current patch, by the prepared offsets where no bounds check is needed.
+void LevelSolver::score(const cv::Point &candidate, int &best, cv::Point &bestPos) const
+{
+    if (prepared.empty() || !fitsInside(candidate))
+        patchCost(patchBuffer, candidate, best, bestPos);
+    else if (source->guide)
+        scoreInside<true>(candidate, best, bestPos);
+    else
+        scoreInside<false>(candidate, best, bestPos);
+}
+
+template <bool withGuide>
+void LevelSolver::scoreInside(const cv::Point &candidate, int &best, cv::Point &bestPos) const
+{
+    const uchar *mask = source->mask->ptr<uchar>(candidate.y) + candidate.x;
+    const uchar *image = source->image->ptr<uchar>(candidate.y) + 3 * candidate.x;
+    const uchar *guide = withGuide ? source->guide->ptr<uchar>(candidate.y) + 3 * candidate.x : nullptr;
+    const int unusable = withGuide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
+    int sum = 0;
+    for (const PreparedElement &element : prepared) {
+        if (mask[element.maskOffset] == 255) {
+            sum += unusable;
+        } else {
+            const uchar *color = image + element.imageOffset;
+            if (withGuide) {
+                const uchar *guideColor = guide + element.guideOffset;
+                for (int c = 0; c < 3; ++c) {
+                    const int d = element.color[c] - color[c];
+                    sum += d * d + guideTable[element.guideColor[c] - guideColor[c] + 256];
+                }
+            } else {
+                sum += costTable[element.color[0] - color[0] + 256]
+                       + costTable[element.color[1] - color[1] + 256]
+                       + costTable[element.color[2] - color[2] + 256];
+            }
+        }
+        if (sum >= best)
+            return;
+    }
+    best = sum;
+    bestPos = candidate;
+}
+
+// Asks for the rows around a candidate that the first patch elements read, so
+// they are in cache by the time the candidate is scored.
+void LevelSolver::prefetchCandidate(const cv::Point &candidate) const
+{
+    if (prepared.empty() || !fitsInside(candidate))
+        return;
+    const int firstRow = std::max(patchExtent.y, -1);
+    const int lastRow = std::min(patchExtent.y + patchExtent.height, 1);
+    for (int dy = firstRow; dy <= lastRow; ++dy) {
+        prefetch(source->mask->ptr<uchar>(candidate.y + dy) + candidate.x);
+        prefetch(source->image->ptr<uchar>(candidate.y + dy) + 3 * candidate.x);
+    }
+}
+
 void LevelSolver::tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos) const
 {
     if (!inside(*nnf, p.x, p.y))
         return;
     const cv::Point match = matchAt(*nnf, p.x, p.y);
     if (match != unsetMatch)
-        patchCost(patchBuffer, match, best, bestPos);
+        score(match, best, bestPos);
 }
 
 void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos) const
@@ -158,22 +301,56 @@ void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
         // where the neighbour's match would put p
         const cv::Point candidate(match.x - element.dx, match.y - element.dy);
         if (inside(mask, candidate.x, candidate.y) && mask.ptr<uchar>(candidate.y)[candidate.x] == 128)
-            patchCost(patchBuffer, candidate, best, bestPos);
+            score(candidate, best, bestPos);
     }
 }
 
+// The generator belongs to this pixel alone, so drawing all indices up front
+// leaves the candidates and their order as they are; it only lets the memory of
+// later candidates be fetched while earlier ones are scored.
 void LevelSolver::tryRandomSources(int &best, cv::Point &bestPos)
 {
     cv::RNG rng(nextSeed());
     const int n = static_cast<int>(sources.size());
-    for (int i = 0; i < randomSamples && best != 0; ++i)
-        patchCost(patchBuffer, sources[rng.uniform(0, n)], best, bestPos);
+    drawn.resize(randomSamples);
+    for (int &index : drawn)
+        index = rng.uniform(0, n);
+    for (int i = 0; i < std::min(randomSamples, sourcePrefetchDistance); ++i)
+        prefetch(&sources[drawn[i]]);
+    for (int i = 0; i < randomSamples && best != 0; ++i) {
+        if (i + sourcePrefetchDistance < randomSamples)
+            prefetch(&sources[drawn[i + sourcePrefetchDistance]]);
+        if (i + patchPrefetchDistance < randomSamples)
+            prefetchCandidate(sources[drawn[i + patchPrefetchDistance]]);
+        score(sources[drawn[i]], best, bestPos);
+    }
 }
 
-void LevelSolver::tryEverySource(int &best, cv::Point &bestPos) const
+void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
 {
-    for (const cv::Point &candidate : sources)
-        patchCost(patchBuffer, candidate, best, bestPos);
+    const int n = static_cast<int>(sources.size());
+    const int threads = cv::getNumThreads();
+    const int slices = std::min(threads * slicesPerThread, n / minimumSliceSize);
+    if (threads <= 1 || slices <= 1) {
+        trySourceRange(0, n, best, bestPos);
+        return;
+    }
+    const int sliceSize = (n + slices - 1) / slices;
+    sliceBests.resize(slices);
+    cv::parallel_for_(cv::Range(0, slices), SourceSearch(*this, sliceBests.data(), best, sliceSize), slices);
+    // In list order, and only a lower total replaces: the first of equal totals wins.
+    for (const SliceBest &slice : sliceBests) {
+        if (slice.cost < best) {
+            best = slice.cost;
+            bestPos = slice.position;
+        }
+    }
+}
+
+void LevelSolver::trySourceRange(int begin, int end, int &best, cv::Point &bestPos) const
+{
+    for (int i = begin; i < end; ++i)
+        score(sources[i], best, bestPos);
 }
 
 void LevelSolver::copyPixel(const cv::Point &p, const cv::Point &from)

@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <vector>
 
 // A nearest-neighbour field element that holds no match yet.
@@ -39,12 +40,46 @@ public:
     bool fillPixel(const cv::Point &p);
 
 private:
+    // A patch element with its byte offsets from a candidate's position in the
+    // source matrices, so that a candidate well inside the source is scored
+    // without bounds checks or row look-ups.
+    struct PreparedElement
+    {
+        int maskOffset = 0;
+        int imageOffset = 0;
+        int guideOffset = 0;
+        uchar color[3] = {0, 0, 0};
+        uchar guideColor[3] = {0, 0, 0};
+    };
+
+    // The lowest total of one slice of the sources and where it was met.
+    struct SliceBest
+    {
+        int cost = 0;
+        cv::Point position;
+    };
+
+    class SourceSearch;
+
+    void preparePatch();
+    bool fitsInside(const cv::Point &candidate) const;
+    void score(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
+    template <bool withGuide>
+    void scoreInside(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
+    void prefetchCandidate(const cv::Point &candidate) const;
+
     void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos) const;
     void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos) const;
     void tryRandomSources(int &best, cv::Point &bestPos);
-    void tryEverySource(int &best, cv::Point &bestPos) const;
+    void tryEverySource(int &best, cv::Point &bestPos);
+    void trySourceRange(int begin, int end, int &best, cv::Point &bestPos) const;
     void copyPixel(const cv::Point &p, const cv::Point &from);
 
     SeedSource tickSeeds;
-    std::vector<PatchElement> patchBuffer; // reused for every pixel, so nothing is allocated per pixel
+    // Buffers reused for every pixel, so that nothing is allocated per pixel.
+    std::vector<PatchElement> patchBuffer;
+    std::vector<PreparedElement> prepared;
+    cv::Rect patchExtent;        // offsets spanned by the patch, inclusive
+    std::vector<int> drawn;      // the random search's source indices
+    std::vector<SliceBest> sliceBests;
 };

@@ -76,6 +76,45 @@ const std::vector<cv::Point> spiral = {
     {2, -1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-2, 2},
     {-2, 1}, {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}};
 
+// fillPixel as the plain sequence of its steps, built on the public patch
+// operations only: the yardstick for the solver's faster search.
+void referenceFillPixel(LevelSolver &solver, const cv::Point &p, SeedSource &seeds)
+{
+    cv::Mat &nnf = *solver.nnf;
+    const cv::Mat &sourceMask = *solver.source->mask;
+    std::vector<PatchElement> patch;
+    solver.buildPatch(p, patch);
+    int best = INT_MAX;
+    cv::Point bestPos(0, 0);
+    const cv::Point earlier(nnf.at<cv::Vec2i>(p)[0], nnf.at<cv::Vec2i>(p)[1]);
+    if (earlier != unsetMatch)
+        solver.patchCost(patch, earlier, best, bestPos);
+    for (const PatchElement &element : patch) {
+        if (best == 0)
+            break;
+        const cv::Point q(p.x + element.dx, p.y + element.dy);
+        if (!cv::Rect(0, 0, nnf.cols, nnf.rows).contains(q))
+            continue;
+        const cv::Point match(nnf.at<cv::Vec2i>(q)[0], nnf.at<cv::Vec2i>(q)[1]);
+        const cv::Point candidate(match.x - element.dx, match.y - element.dy);
+        if (match != unsetMatch && cv::Rect(0, 0, nnf.cols, nnf.rows).contains(candidate)
+            && sourceMask.at<uchar>(candidate) == 128)
+            solver.patchCost(patch, candidate, best, bestPos);
+    }
+    const int n = static_cast<int>(solver.sources.size());
+    if (solver.randomSamples > 0) {
+        cv::RNG rng(seeds.next());
+        for (int i = 0; i < solver.randomSamples && best != 0; ++i)
+            solver.patchCost(patch, solver.sources[rng.uniform(0, n)], best, bestPos);
+    } else {
+        for (const cv::Point &candidate : solver.sources)
+            solver.patchCost(patch, candidate, best, bestPos);
+    }
+    solver.target->image->at<cv::Vec3b>(p) = solver.source->image->at<cv::Vec3b>(bestPos);
+    solver.target->mask->at<uchar>(p) = 1;
+    nnf.at<cv::Vec2i>(p) = cv::Vec2i(bestPos.x, bestPos.y);
+}
+
 } // namespace
 
 class LevelSolverTest : public QObject
@@ -93,6 +132,8 @@ private slots:
     void patchCost_penalisesUnusablePositions();
     void patchCost_guideSeparatesEqualColours();
     void fillPixel_propagatesOnlyFromSources();
+    void fillPixel_searchesLikeThePlainSteps_data();
+    void fillPixel_searchesLikeThePlainSteps();
     void fillOrder_sweepsAntiDiagonals_data();
     void fillOrder_sweepsAntiDiagonals();
     void solveLevel_nothingToDo_data();
@@ -316,6 +357,60 @@ void LevelSolverTest::fillPixel_propagatesOnlyFromSources()
     level.image.at<cv::Vec3b>(1, 2) = cv::Vec3b(0, 0, 0); // spoil the source's surroundings
     QVERIFY(solver.fillPixel(cv::Point(5, 5)));
     QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(3, 3));
+}
+
+void LevelSolverTest::fillPixel_searchesLikeThePlainSteps_data()
+{
+    QTest::addColumn<int>("randomSamples");
+    QTest::addColumn<int>("patchSize");
+    QTest::addColumn<bool>("withGuide");
+    QTest::newRow("random search") << 200 << 16 << false;
+    QTest::newRow("random search, guide") << 200 << 30 << true;
+    QTest::newRow("every source") << 0 << 100 << false;
+    QTest::newRow("every source, guide") << 0 << 100 << true;
+}
+
+void LevelSolverTest::fillPixel_searchesLikeThePlainSteps()
+{
+    // Two passes in raster order over a hole that touches the image's edge, so
+    // that candidates near the border and near the hole are scored too.
+    QFETCH(int, randomSamples);
+    QFETCH(int, patchSize);
+    QFETCH(bool, withGuide);
+    const cv::Mat image = texturedImage(90, 70);
+    const cv::Mat mask = holeMask(image.size(), cv::Point(12, 20), cv::Size(10, 8), 18);
+    const cv::Mat guide = withGuide ? texturedImage(90, 70, 9) : cv::Mat();
+    Level fast(image, mask, guide);
+    Level plain(image, mask, guide);
+    LevelSolver fastSolver;
+    LevelSolver plainSolver;
+    SeedSource fastSeeds(3);
+    SeedSource plainSeeds(3);
+    for (LevelSolver *solver : {&fastSolver, &plainSolver}) {
+        solver->randomSamples = randomSamples;
+        solver->patchSize = patchSize;
+        solver->buildCostTables(0.0625, withGuide ? 5.0 : 0.0);
+        for (int y = 0; y < mask.rows; ++y)
+            for (int x = 0; x < mask.cols; ++x)
+                if (mask.at<uchar>(y, x) == 128)
+                    solver->sources.emplace_back(x, y);
+    }
+    fastSolver.seeds = &fastSeeds;
+    attach(fastSolver, fast);
+    attach(plainSolver, plain);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < mask.rows; ++y) {
+            for (int x = 0; x < mask.cols; ++x) {
+                if (mask.at<uchar>(y, x) != 255)
+                    continue;
+                fastSolver.fillPixel(cv::Point(x, y));
+                referenceFillPixel(plainSolver, cv::Point(x, y), plainSeeds);
+            }
+        }
+    }
+    QVERIFY(sameBytes(fast.image, plain.image));
+    QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    QVERIFY(sameBytes(fast.mask, plain.mask));
 }
 
 void LevelSolverTest::fillOrder_sweepsAntiDiagonals_data()
