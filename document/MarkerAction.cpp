@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <algorithm>
-
 MarkerAction::MarkerAction(int width, QRgb color)
     : width(width)
     , color(color)
@@ -52,9 +50,7 @@ QRect MarkerAction::paintLastSegment(QPainter *painter) const
     const QLine segment(a, b);
     painter->drawLines(&segment, 1);
     const int m = margin();
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
-        .adjusted(-m, -m, m, m);
+    return QRect(a, b).normalized().adjusted(-m, -m, m, m);
 }
 
 void MarkerAction::read(const QJsonObject &json)
