@@ -1,0 +1,71 @@
+#include "document/Donor.h"
+
+#include "document/LassoAction.h"
+#include "view/MainView.h"
+
+#include <algorithm>
+
+Donor::Donor(Scribble *mask)
+    : Scribble(mask->image->size())
+    , mask(mask)
+    , autoAction(new LassoAction(donorColor))
+{
+    connect(mask, &Scribble::changed, this, &Donor::maskChanged);
+}
+
+Donor::~Donor()
+{
+    delete autoAction;
+}
+
+void Donor::render(bool clear)
+{
+    Scribble::render(clear);
+    clearUnderMask();
+}
+
+void Donor::maskChanged()
+{
+    if (!mask->actions.isEmpty() && actions.isEmpty())
+        addAction(autoAction);
+    if (actions.size() != 1)
+        return;
+    rebuildAutoRect();
+    render(true);
+    if (view)
+        view->updateImageRect(QRect());
+}
+
+// The mask's bounds widened by the mask's own width left and right and by a tenth of
+// its height above and below, cut at the image edges.
+void Donor::rebuildAutoRect()
+{
+    autoAction->points.clear();
+    const QRect r = mask->bounds;
+    if (r.right() < r.left() || r.bottom() < r.top())
+        return;
+    const int w = r.right() - r.left() + 1;
+    const int g = (r.bottom() - r.top() + 1) / 10;
+    const int left = std::max(0, r.left() - w);
+    const int top = std::max(0, r.top() - g);
+    const int right = std::min(image->width() - 1, r.right() + w);
+    const int bottom = std::min(image->height() - 1, r.bottom() + g);
+    autoAction->points << QPoint(left, top) << QPoint(right, top) << QPoint(right, bottom)
+                       << QPoint(left, bottom);
+}
+
+void Donor::clearUnderMask()
+{
+    const QRect r = mask->bounds;
+    if (r.right() < r.left() || r.bottom() < r.top())
+        return;
+    // The mask's bounds lie on the photo (clamped at render), so the rows are safe.
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
+        QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (maskRow[x] == maskColor)
+                donorRow[x] = 0;
+        }
+    }
+}

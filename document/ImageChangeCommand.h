@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <QUndoCommand>
+
+class ImageLayer;
+class QImage;
+class QTemporaryFile;
+
+// Writes the rectangle of image into a new auto-removing temporary PNG file and closes
+// it, so that many snapshots do not hold many open files. Returns null, with nothing
+// left on disk, when the file could not be created or the image not written whole;
+// the caller then must not build a command from it. The caller owns the result.
+QTemporaryFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
+
+// Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's
+// before and after). Owns both files; deleting them removes them from disk.
+class ImageChangeCommand : public QUndoCommand
+{
+public:
+    ImageChangeCommand(ImageLayer *layer, QTemporaryFile *before, QTemporaryFile *after,
+                       const QRect &rect);
+    ~ImageChangeCommand() override;
+
+    void redo() override;
+    void undo() override;
+
+    // Pastes the snapshot into the photo at rect. Returns false, changing nothing, when
+    // the file cannot be read or does not hold a 32-bit image of exactly rect's size.
+    bool apply(QTemporaryFile *file);
+
+    ImageLayer *layer = nullptr;        // not owned
+    QTemporaryFile *before = nullptr;   // owned
+    QTemporaryFile *after = nullptr;    // owned
+    QRect rect;
+};

@@ -1,0 +1,6 @@
+#include "document/ImageLayer.h"
+
+ImageLayer::ImageLayer(QImage *image)
+{
+    this->image = image;
+}

@@ -1,0 +1,72 @@
+#include "document/Scribble.h"
+
+#include "document/ScribbleAction.h"
+#include "view/MainView.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+Scribble::Scribble(const QSize &size)
+{
+    resize(size.width(), size.height());
+    opacity = 50;
+}
+
+void Scribble::addAction(ScribbleAction *action)
+{
+    if (!action)
+        return;
+    actions.append(action);
+    render(true);
+    if (view)
+        view->updateImageRect(action->boundingRect());
+}
+
+void Scribble::removeAction(ScribbleAction *action)
+{
+    const int index = actions.indexOf(action);
+    if (!action || index < 0)
+        return;
+    actions.remove(index);
+    render(true);
+    if (view)
+        view->updateImageRect(action->boundingRect());
+}
+
+void Scribble::clear()
+{
+    actions.clear();
+    render(true);
+    if (view)
+        view->updateImageRect(QRect());
+}
+
+void Scribble::render(bool clear)
+{
+    if (clear) {
+        image->fill(0);
+        bounds = QRect();
+    }
+    const QRect united = paintActions();
+    // Strokes may reach past the photo; bounds only counts what lies on it.
+    bounds = QRect(QPoint(std::max(0, united.left()), std::max(0, united.top())),
+                   QPoint(std::min(united.right(), image->width() - 1),
+                          std::min(united.bottom(), image->height() - 1)));
+    emit changed();
+}
+
+QRect Scribble::paintActions()
+{
+    QRect united;
+    if (actions.isEmpty())
+        return united;
+    QPainter painter(image);
+    for (const ScribbleAction *action : qAsConst(actions)) {
+        united |= action->boundingRect();
+        painter.save();
+        action->paint(&painter);
+        painter.restore();
+    }
+    return united;
+}

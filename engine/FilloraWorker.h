@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class Document;
+struct LevelMats;
+struct LevelProgress;
+
+// Carries one fill run across the thread border: built on the GUI thread for a
+// document, moved to the worker thread, run once by a queued doWork().
+//
+// Everything the run reads is copied from the document at construction (the
+// copies share pixels until someone writes), so the run never touches the
+// document itself and survives its deletion.
+class FilloraWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    FilloraWorker(Document *document, LevelProgress *progress);
+    ~FilloraWorker() override;
+
+    std::atomic<bool> cancelled{false};   // written by the GUI thread, polled by the engine
+    Document *document = nullptr;         // the run's document; never dereferenced by the run
+    QImage result;                        // the filled photo; null until a run completes
+    LevelProgress *progress = nullptr;    // the window's progress record, not owned
+
+signals:
+    void error(const QString &message);
+    void started();
+    void finished();
+
+public slots:
+    void doWork();
+    void cancel();
+
+protected:
+    // The engine run and the result allocation, kept apart so tests can make them fail.
+    virtual bool runEngine(const LevelMats &input);
+    virtual QImage allocateResult(const QSize &size) const;
+
+private:
+    void run();
+    QImage composeResult(const cv::Mat &filled, const cv::Mat &mask) const;
+
+    QImage photo;
+    QImage maskImage;
+    QImage donorImage;
+    QImage guideImage;
+    bool hasGuides = false;
+};
