@@ -6,6 +6,10 @@
 
 #include <atomic>
 
+namespace cv {
+class Mat;
+}
+
 class Document;
 struct LevelMats;
 struct LevelProgress;

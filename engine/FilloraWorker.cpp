@@ -1,0 +1,121 @@
+#include "engine/FilloraWorker.h"
+
+#include "document/Document.h"
+#include "document/Donor.h"
+#include "document/GuideLayer.h"
+#include "document/ImageConversions.h"
+#include "document/ImageLayer.h"
+#include "document/Scribble.h"
+#include "engine/EngineMask.h"
+#include "engine/LevelMats.h"
+#include "engine/LevelProgress.h"
+#include "engine/Pyramid.h"
+
+#include <new>
+
+namespace {
+
+const char outOfMemoryText[] = "Couldn't allocate enough memory.\nTry to process in lower resolution.";
+const char unknownErrorText[] = "Unknown Error!";
+
+QImage copyOf(const Layer *layer)
+{
+    return layer && layer->image ? *layer->image : QImage();
+}
+
+} // namespace
+
+FilloraWorker::FilloraWorker(Document *document, LevelProgress *progress)
+    : document(document)
+    , progress(progress)
+{
+    if (!document)
+        return;
+    photo = copyOf(document->imageLayer);
+    maskImage = copyOf(document->mask);
+    donorImage = copyOf(document->donor);
+    guideImage = copyOf(document->guides);
+    hasGuides = document->guides && !document->guides->lines.isEmpty();
+}
+
+FilloraWorker::~FilloraWorker() = default;
+
+void FilloraWorker::doWork()
+{
+    if (cancelled) {
+        emit finished();
+        return;
+    }
+    emit started();
+    try {
+        run();
+    } catch (const std::bad_alloc &) {
+        result = QImage();
+        emit error(QString::fromLatin1(outOfMemoryText));
+    } catch (...) {
+        result = QImage();
+        emit error(QString::fromLatin1(unknownErrorText));
+    }
+    emit finished();
+}
+
+void FilloraWorker::cancel()
+{
+    cancelled = true;
+}
+
+bool FilloraWorker::runEngine(const LevelMats &input)
+{
+    return runPyramid(input, progress, &cancelled);
+}
+
+QImage FilloraWorker::allocateResult(const QSize &size) const
+{
+    return QImage(size, QImage::Format_ARGB32);
+}
+
+void FilloraWorker::run()
+{
+    cv::Mat image;
+    imageToMat(photo, image);
+    cv::Mat mask;
+    maskToMat(maskImage, donorImage, mask);
+    LevelMats input{&image, &mask, nullptr};
+    if (progress) {
+        progress->percent = 0;
+        progress->level = 0;
+        progress->levelCount = 1;
+    }
+    cv::Mat guide;
+    if (hasGuides) {
+        imageToMat(guideImage, guide);
+        input.guide = &guide;
+    }
+    const bool ok = runEngine(input);
+    if (cancelled || !ok)
+        return;
+    result = composeResult(image, mask);
+}
+
+// The filled photo as an ARGB32 image: filled pixels opaque, every pixel outside the
+// hole exactly as the photo had it, so transparency outside the marks survives.
+QImage FilloraWorker::composeResult(const cv::Mat &filled, const cv::Mat &mask) const
+{
+    QImage image = allocateResult(photo.size());
+    if (image.isNull() || image.size() != photo.size())
+        throw std::bad_alloc();
+    matToImage(filled, image);
+    if (!photo.hasAlphaChannel())
+        return image;   // opaque photo: outside the hole the colours already agree
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *original = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
+        const uchar *coding = mask.ptr<uchar>(y);
+        QRgb *target = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const bool wasHole = coding[x] == 255 || coding[x] == 1;
+            if (!wasHole)
+                target[x] = original[x];
+        }
+    }
+    return image;
+}

@@ -1,0 +1,328 @@
+#include "document/Document.h"
+#include "document/Donor.h"
+#include "document/GuideLayer.h"
+#include "document/ImageLayer.h"
+#include "document/LassoAction.h"
+#include "document/LayerColors.h"
+#include "document/Scribble.h"
+#include "document/ScribbleChangeCommand.h"
+#include "engine/EngineMask.h"
+#include "engine/FilloraWorker.h"
+#include "engine/LevelMats.h"
+#include "engine/LevelProgress.h"
+
+#include <QPainter>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+const QString outOfMemoryText =
+    QStringLiteral("Couldn't allocate enough memory.\nTry to process in lower resolution.");
+
+// Records the worker's signals as they arrive, queued, on the test's thread.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(FilloraWorker *worker)
+    {
+        connect(worker, &FilloraWorker::started, this, [this] { events << "started"; });
+        connect(worker, &FilloraWorker::error, this,
+                [this](const QString &text) { events << "error"; errors << text; });
+        connect(worker, &FilloraWorker::finished, this, [this] { events << "finished"; });
+    }
+    bool hasFinished() const { return events.contains("finished"); }
+
+    QStringList events;
+    QStringList errors;
+};
+
+// A worker whose engine call or result allocation can be made to fail, and which
+// remembers what the engine was given.
+class ProbeWorker : public FilloraWorker
+{
+public:
+    using FilloraWorker::FilloraWorker;
+
+    enum class Failure { None, BadAlloc, Other, NullResult };
+    Failure failure = Failure::None;
+    bool engineHadGuide = false;
+
+protected:
+    bool runEngine(const LevelMats &input) override
+    {
+        engineHadGuide = input.guide != nullptr;
+        if (failure == Failure::BadAlloc)
+            throw std::bad_alloc();
+        if (failure == Failure::Other)
+            throw std::runtime_error("engine failed");
+        return FilloraWorker::runEngine(input);
+    }
+    QImage allocateResult(const QSize &size) const override
+    {
+        return failure == Failure::NullResult ? QImage() : FilloraWorker::allocateResult(size);
+    }
+};
+
+// A photo of two flat halves, so that a filled hole shows where its colours came from.
+QImage *newPhoto(const QSize &size, QImage::Format format = QImage::Format_RGB32)
+{
+    auto *photo = new QImage(size, format);
+    photo->fill(QColor(40, 90, 160));
+    return photo;
+}
+
+void addStroke(Scribble *layer, QUndoStack &stack, const QRect &rect, QRgb color)
+{
+    auto *stroke = new LassoAction(color);
+    stroke->points = QPolygon(rect, true);
+    stack.push(new ScribbleChangeCommand(layer, stroke));
+}
+
+// Runs the worker the way the window does: moved to a thread, doWork() queued.
+class ThreadedRun
+{
+public:
+    explicit ThreadedRun(FilloraWorker *worker)
+        : worker(worker)
+        , log(worker)
+    {
+        thread.start();
+        worker->moveToThread(&thread);
+    }
+    ~ThreadedRun()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    void queue() { QMetaObject::invokeMethod(worker, "doWork", Qt::QueuedConnection); }
+    bool waitFinished(int ms = 60000)
+    {
+        return QTest::qWaitFor([this] { return log.hasFinished(); }, ms);
+    }
+
+    FilloraWorker *worker;
+    SignalLog log;
+    QThread thread;
+};
+
+} // namespace
+
+class FillWorkerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void maskToMat_codesStrokeColours_data();
+    void maskToMat_codesStrokeColours();
+    void maskToMat_reusesMatchingMatrix();
+    void run_completesAndFillsFromDonor();
+    void run_keepsPhotoAlphaOutsideHole();
+    void run_withoutLinesIgnoresGuideImage();
+    void run_cancelledBeforeStartEmitsOnlyFinished();
+    void run_cancelledWhileRunningStopsEarly();
+    void run_failuresReportTheirText_data();
+    void run_failuresReportTheirText();
+    void run_survivesDocumentDeletedAfterQueue();
+
+private:
+    LevelProgress progress;
+};
+
+void FillWorkerTest::maskToMat_codesStrokeColours_data()
+{
+    QTest::addColumn<QRgb>("maskPixel");
+    QTest::addColumn<QRgb>("donorPixel");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("red over green is hole") << maskColor << donorColor << 255;
+    QTest::newRow("red alone is hole") << maskColor << QRgb(0) << 255;
+    QTest::newRow("green alone is source") << QRgb(0) << donorColor << 128;
+    QTest::newRow("transparent is neither") << QRgb(0) << QRgb(0) << 0;
+    QTest::newRow("translucent red is neither") << QRgb(0x80FF0000) << QRgb(0) << 0;
+    QTest::newRow("other green is neither") << QRgb(0) << QRgb(0xFF00FE00) << 0;
+    QTest::newRow("green on the mask layer is neither") << donorColor << QRgb(0) << 0;
+}
+
+void FillWorkerTest::maskToMat_codesStrokeColours()
+{
+    QFETCH(QRgb, maskPixel);
+    QFETCH(QRgb, donorPixel);
+    QFETCH(int, expected);
+    QImage maskImage(3, 2, QImage::Format_ARGB32);
+    QImage donorImage(3, 2, QImage::Format_ARGB32);
+    maskImage.fill(0);
+    donorImage.fill(0);
+    maskImage.setPixel(2, 1, maskPixel);
+    donorImage.setPixel(2, 1, donorPixel);
+    cv::Mat mask;
+    maskToMat(maskImage, donorImage, mask);
+    QCOMPARE(mask.type(), CV_8UC1);
+    QCOMPARE(mask.rows, 2);
+    QCOMPARE(mask.cols, 3);
+    QCOMPARE(int(mask.at<uchar>(1, 2)), expected);
+    QCOMPARE(cv::countNonZero(mask), expected ? 1 : 0);
+}
+
+void FillWorkerTest::maskToMat_reusesMatchingMatrix()
+{
+    QImage empty(4, 4, QImage::Format_ARGB32);
+    empty.fill(0);
+    cv::Mat mask(4, 4, CV_8UC1, cv::Scalar(7));
+    const uchar *buffer = mask.data;
+    maskToMat(empty, empty, mask);
+    QCOMPARE(mask.data, buffer);
+    QCOMPARE(cv::countNonZero(mask), 0);
+
+    cv::Mat wrongType(4, 4, CV_8UC3);
+    maskToMat(empty, empty, wrongType);
+    QCOMPARE(wrongType.type(), CV_8UC1);
+}
+
+void FillWorkerTest::run_completesAndFillsFromDonor()
+{
+    Document document(newPhoto(QSize(120, 90)));
+    QImage *photo = document.imageLayer->image;
+    const QRect hole(50, 35, 12, 10);
+    QPainter(photo).fillRect(hole, Qt::magenta);   // the object to remove
+    const QImage before = *photo;
+    addStroke(document.mask, document.undoStack, hole, maskColor);
+
+    auto *worker = new FilloraWorker(&document, &progress);
+    ThreadedRun run(worker);
+    run.queue();
+    QVERIFY(run.waitFinished());
+    QCOMPARE(run.log.events, QStringList({"started", "finished"}));
+
+    const QImage result = worker->result;
+    QCOMPARE(result.size(), before.size());
+    QCOMPARE(result.format(), QImage::Format_ARGB32);
+    const QRgb donorColour = before.pixel(0, 0);
+    for (int y = 0; y < result.height(); ++y) {
+        for (int x = 0; x < result.width(); ++x) {
+            // The hole's outline belongs to the stroke too, hence the inclusive test.
+            const bool inHole = x >= hole.left() && x <= hole.right() + 1 && y >= hole.top()
+                                && y <= hole.bottom() + 1;
+            const QRgb expected = inHole ? donorColour : before.pixel(x, y);
+            if (result.pixel(x, y) != expected)
+                QFAIL(qPrintable(QString("pixel (%1, %2) is %3").arg(x).arg(y).arg(result.pixel(x, y), 8, 16)));
+        }
+    }
+    QCOMPARE(*photo, before);   // the document is changed only when the window applies it
+    delete worker;
+}
+
+void FillWorkerTest::run_keepsPhotoAlphaOutsideHole()
+{
+    Document document(newPhoto(QSize(80, 60), QImage::Format_ARGB32));
+    QImage *photo = document.imageLayer->image;
+    photo->setPixel(5, 5, 0x00123456);      // transparent, far from the marks
+    photo->setPixel(35, 30, 0x40ABCDEF);    // translucent, between the marks
+    const QRect hole(50, 40, 10, 10);
+    addStroke(document.mask, document.undoStack, QRect(15, 15, 10, 10), maskColor);
+    addStroke(document.mask, document.undoStack, hole, maskColor);
+    QVERIFY(document.mask->bounds.contains(35, 30));
+
+    ProbeWorker worker(&document, &progress);
+    worker.doWork();
+    const QImage &result = worker.result;
+    QVERIFY(!result.isNull());
+    QCOMPARE(result.pixel(5, 5), QRgb(0x00123456));
+    QCOMPARE(result.pixel(35, 30), QRgb(0x40ABCDEF));
+    QCOMPARE(qAlpha(result.pixel(hole.center().x(), hole.center().y())), 255);
+}
+
+void FillWorkerTest::run_withoutLinesIgnoresGuideImage()
+{
+    Document document(newPhoto(QSize(60, 40)));
+    addStroke(document.mask, document.undoStack, QRect(20, 15, 8, 8), maskColor);
+    document.guides->setLines({QLine(0, 0, 59, 39)});
+    ProbeWorker withLines(&document, &progress);
+    withLines.doWork();
+    QVERIFY(withLines.engineHadGuide);
+
+    document.guides->setLines({});
+    QPainter(document.guides->image).fillRect(0, 0, 60, 40, Qt::blue);   // stale picture
+    ProbeWorker withoutLines(&document, &progress);
+    withoutLines.doWork();
+    QVERIFY(!withoutLines.engineHadGuide);
+    QVERIFY(!withoutLines.result.isNull());
+}
+
+void FillWorkerTest::run_cancelledBeforeStartEmitsOnlyFinished()
+{
+    Document document(newPhoto(QSize(40, 30)));
+    addStroke(document.mask, document.undoStack, QRect(10, 10, 5, 5), maskColor);
+    auto *worker = new FilloraWorker(&document, &progress);
+    ThreadedRun run(worker);
+    worker->cancelled = true;
+    run.queue();
+    QVERIFY(run.waitFinished());
+    QCOMPARE(run.log.events, QStringList({"finished"}));
+    QVERIFY(worker->result.isNull());
+    delete worker;
+}
+
+void FillWorkerTest::run_cancelledWhileRunningStopsEarly()
+{
+    // Large enough that the exhaustive coarsest level takes a while.
+    Document document(newPhoto(QSize(800, 600)));
+    addStroke(document.mask, document.undoStack, QRect(250, 200, 300, 200), maskColor);
+    auto *worker = new FilloraWorker(&document, &progress);
+    ThreadedRun run(worker);
+    run.queue();
+    QTRY_VERIFY(run.log.events.contains("started"));
+    worker->cancelled = true;   // from the test's thread, while the engine runs
+    QVERIFY(run.waitFinished());
+    QCOMPARE(run.log.events, QStringList({"started", "finished"}));
+    QVERIFY(worker->result.isNull());
+    QVERIFY(progress.levelCount > 1);
+    QVERIFY(progress.level < progress.levelCount - 1);   // the finest level never began
+    delete worker;
+}
+
+void FillWorkerTest::run_failuresReportTheirText_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("out of memory") << int(ProbeWorker::Failure::BadAlloc) << outOfMemoryText;
+    QTest::newRow("null result image") << int(ProbeWorker::Failure::NullResult) << outOfMemoryText;
+    QTest::newRow("other exception") << int(ProbeWorker::Failure::Other) << QStringLiteral("Unknown Error!");
+}
+
+void FillWorkerTest::run_failuresReportTheirText()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, text);
+    Document document(newPhoto(QSize(40, 30)));
+    addStroke(document.mask, document.undoStack, QRect(10, 10, 5, 5), maskColor);
+    auto *worker = new ProbeWorker(&document, &progress);
+    worker->failure = ProbeWorker::Failure(failure);
+    ThreadedRun run(worker);
+    run.queue();
+    QVERIFY(run.waitFinished());
+    QCOMPARE(run.log.events, QStringList({"started", "error", "finished"}));
+    QCOMPARE(run.log.errors, QStringList({text}));
+    QVERIFY(worker->result.isNull());
+    delete worker;
+}
+
+void FillWorkerTest::run_survivesDocumentDeletedAfterQueue()
+{
+    auto document = std::make_unique<Document>(newPhoto(QSize(200, 150)));
+    addStroke(document->mask, document->undoStack, QRect(80, 60, 30, 20), maskColor);
+    auto *worker = new FilloraWorker(document.get(), &progress);
+    ThreadedRun run(worker);
+    run.queue();
+    document.reset();   // the image is closed while the run is under way
+    QVERIFY(run.waitFinished());
+    QCOMPARE(run.log.events, QStringList({"started", "finished"}));
+    QCOMPARE(worker->result.size(), QSize(200, 150));
+    delete worker;
+}
+
+QTEST_MAIN(FillWorkerTest)
+#include "fill_worker_test.moc"
