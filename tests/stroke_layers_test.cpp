@@ -295,6 +295,12 @@ void StrokeLayersTest::unallocatableLayerThrows()
     // A row this wide overflows QImage's limits, which it reports as a null image.
     QVERIFY_EXCEPTION_THROWN(Scribble(QSize(600000000, 1)), std::bad_alloc);
     QVERIFY_EXCEPTION_THROWN(GuideLayer(QSize(600000000, 1)), std::bad_alloc);
+
+    // A one-bit photo of a width whose ARGB32 layers cannot exist: the document throws
+    // and frees the photo and every layer made so far (the sanitizer run checks that).
+    auto *wide = new QImage(70000000, 1, QImage::Format_Mono);
+    QVERIFY(!wide->isNull());
+    QVERIFY_EXCEPTION_THROWN(Document{wide}, std::bad_alloc);
 }
 
 QTEST_MAIN(StrokeLayersTest)
