@@ -26,4 +26,16 @@ QString styleSheet()
     return QString::fromUtf8(bytes.constData());
 }
 
+QIcon icon(const QString &name)
+{
+    return QIcon(QStringLiteral(":/img/%1.svg").arg(name));
+}
+
+QIcon iconWithDisabledTwin(const QString &name)
+{
+    QIcon result = icon(name);
+    result.addFile(QStringLiteral(":/img/%1-disabled.svg").arg(name), QSize(), QIcon::Disabled, QIcon::Off);
+    return result;
+}
+
 } // namespace Resources

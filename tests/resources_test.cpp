@@ -41,6 +41,7 @@ private slots:
     void treeHoldsTheImages();
     void iconsAndTwinsLoad();
     void twinsAreGreyCopies();
+    void disabledIconsShowTheirTwinAtToolBarSizes();
     void rasterImagesHaveTheirSizes();
     void everyPathTheStyleSheetNamesExists();
     void everyPathTheCodeNamesExists();
@@ -103,9 +104,9 @@ QString twinPath(const QString &name)
 }
 
 // Opaque pixels only: antialiased edges blend with the transparent ground.
-std::set<QRgb> opaqueColours(const QString &path)
+std::set<QRgb> opaqueColours(const QImage &picture)
 {
-    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -114,6 +115,11 @@ std::set<QRgb> opaqueColours(const QString &path)
                 colours.insert(row[x]);
     }
     return colours;
+}
+
+std::set<QRgb> opaqueColours(const QString &path)
+{
+    return opaqueColours(QImage(path));
 }
 
 QString readSource(const QString &relativePath)
@@ -239,6 +245,25 @@ void ResourcesTest::twinsAreGreyCopies()
     QVERIFY(opaqueColours(svgPath("help")).count(qRgb(0xFF, 0xFF, 0)));
 }
 
+void ResourcesTest::disabledIconsShowTheirTwinAtToolBarSizes()
+{
+    const QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+    const QRgb grey = qRgb(0x96, 0x96, 0x96);
+    for (const auto &[name, hasTwin] : icons) {
+        if (!hasTwin)
+            continue;
+        const QIcon icon = Resources::iconWithDisabledTwin(name);
+        for (const int size : {32, 64}) {
+            const std::set<QRgb> disabled = opaqueColours(icon.pixmap(size, QIcon::Disabled).toImage());
+            const QString where = QStringLiteral("%1 at %2").arg(name).arg(size);
+            QVERIFY2(disabled.count(grey) && !disabled.count(white), qPrintable(where));
+        }
+        if (name != "run")
+            QVERIFY(opaqueColours(icon.pixmap(32).toImage()).count(white));
+    }
+    QCOMPARE(Resources::icon("open").pixmap(32).size(), QSize(32, 32));
+}
+
 void ResourcesTest::rasterImagesHaveTheirSizes()
 {
     const QImage icon(QStringLiteral(":/img/fillora7-icon.png"));
@@ -298,6 +323,8 @@ void ResourcesTest::everyPathTheCodeNamesExists()
             const QString text = QString::fromUtf8(file.readAll());
             for (auto match = literal.globalMatch(text); match.hasNext();) {
                 const QString path = QLatin1Char(':') + match.next().captured(1);
+                if (path.contains(QLatin1Char('%')))
+                    continue; // a pattern, filled in at run time; the icon tests cover those names
                 ++seen;
                 if (path.endsWith(QLatin1Char('/')) || path == ":/translations")
                     QVERIFY2(QDir(path).exists(), qPrintable(path));
