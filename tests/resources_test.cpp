@@ -276,7 +276,7 @@ void ResourcesTest::rasterImagesHaveTheirSizes()
     QCOMPARE(underline.pixel(0, 0), qRgb(0x2B, 0x2B, 0x2B));
     QVERIFY(qGray(underline.pixel(150, 9)) < 0x2B);
 
-    const QImage texture(QStringLiteral(":/img/texture.jpg"));
+    const QImage texture = QImage(QStringLiteral(":/img/texture.jpg")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(texture.size(), QSize(400, 400));
     qint64 sum = 0;
     int darkest = 255;

@@ -2,7 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
