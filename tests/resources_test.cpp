@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResource>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -211,6 +212,13 @@ void ResourcesTest::treeHoldsTheImages()
     QCOMPARE(present, expected);
     QCOMPARE(present.size(), 41);
     QVERIFY(QFile::exists(QStringLiteral(":/style.css")));
+
+    QStringList entries{QStringLiteral(":/style.css")};
+    for (const QString folder : {":/img", ":/translations"})
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            entries.append(folder + QLatin1Char('/') + name);
+    for (const QString &entry : entries)
+        QVERIFY2(QResource(entry).compressionAlgorithm() == QResource::NoCompression, qPrintable(entry));
 }
 
 void ResourcesTest::iconsAndTwinsLoad()
