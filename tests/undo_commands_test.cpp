@@ -1,0 +1,324 @@
+#include "document/Document.h"
+#include "document/Donor.h"
+#include "document/GuideLayer.h"
+#include "document/ImageChangeCommand.h"
+#include "document/ImageLayer.h"
+#include "document/LassoAction.h"
+#include "document/LineChangeCommand.h"
+#include "document/Scribble.h"
+#include "document/ScribbleChangeCommand.h"
+#include "document/ScribbleClearCommand.h"
+#include "support/ImageCompare.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A stroke that paints a filled rectangle and keeps count of the live ones, so that
+// lost and doubly deleted strokes show.
+class CountingAction : public ScribbleAction
+{
+public:
+    static int alive;
+    static int destroyed;
+
+    CountingAction(const QRect &rect, QRgb color) : rect(rect), color(color) { ++alive; }
+    ~CountingAction() override
+    {
+        --alive;
+        ++destroyed;
+    }
+
+    void paint(QPainter *painter) const override { painter->fillRect(rect, QColor::fromRgba(color)); }
+    QRect boundingRect() const override { return rect; }
+    void read(const QJsonObject &) override {}
+    void write(QJsonObject &) const override {}
+
+    QRect rect;
+    QRgb color;
+};
+
+int CountingAction::alive = 0;
+int CountingAction::destroyed = 0;
+
+QImage *patternedPhoto(QImage::Format format, int width, int height)
+{
+    auto *image = new QImage(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(image->scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb alpha = format == QImage::Format_ARGB32 ? QRgb((x * 37 + y * 11) & 0xFF) : 0xFFu;
+            row[x] = alpha << 24 | QRgb(x * 7 & 0xFF) << 16 | QRgb(y * 13 & 0xFF) << 8 | QRgb((x ^ y) & 0xFF);
+        }
+    }
+    return image;
+}
+
+// Snapshot files of a fill that turned the rectangle into a solid colour.
+struct FillSnapshots
+{
+    QTemporaryFile *before = nullptr;
+    QTemporaryFile *after = nullptr;
+    QImage result;
+};
+
+FillSnapshots makeFill(const QImage &photo, const QRect &rect, QRgb fillValue)
+{
+    FillSnapshots fill;
+    fill.result = photo.copy();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(fill.result.scanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            row[x] = fillValue;
+    }
+    fill.before = saveRegionToTempFile(photo, rect);
+    fill.after = saveRegionToTempFile(fill.result, rect);
+    return fill;
+}
+
+} // namespace
+
+class UndoCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void strokeCommand_undoRedoKeepsSameStroke();
+    void strokeCommand_pushOverUndoneDeletesStrokeOnce();
+    void clearCommand_undoRestoresListAndImage();
+    void clearCommand_survivesUndoneStrokeItNames();
+    void clearCommand_undoRestoresAutoRectAsItWas();
+    void lineCommand_emptyAfterRemovesAndRestores();
+    void imageCommand_undoRedoBitExact_data();
+    void imageCommand_undoRedoBitExact();
+    void imageCommand_refusesWrongSnapshot();
+    void saveRegion_failsInUnwritableTempDir();
+    void document_deletesMixedHistoryAndItsFiles();
+};
+
+void UndoCommandsTest::init()
+{
+    CountingAction::alive = 0;
+    CountingAction::destroyed = 0;
+}
+
+void UndoCommandsTest::strokeCommand_undoRedoKeepsSameStroke()
+{
+    Document doc(patternedPhoto(QImage::Format_RGB32, 50, 40));
+    auto *stroke = new CountingAction(QRect(5, 5, 10, 10), maskColor);
+    doc.undoStack.push(new ScribbleChangeCommand(doc.mask, stroke));
+    QCOMPARE(doc.mask->actions, QVector<ScribbleAction *>{stroke});
+    QCOMPARE(doc.mask->image->pixel(8, 8), maskColor);
+    doc.undoStack.undo();
+    QVERIFY(doc.mask->actions.isEmpty());
+    QCOMPARE(doc.mask->image->pixel(8, 8), 0u);
+    doc.undoStack.redo();
+    QCOMPARE(doc.mask->actions, QVector<ScribbleAction *>{stroke});
+    QCOMPARE(CountingAction::destroyed, 0);
+}
+
+void UndoCommandsTest::strokeCommand_pushOverUndoneDeletesStrokeOnce()
+{
+    {
+        Document doc(patternedPhoto(QImage::Format_RGB32, 50, 40));
+        doc.undoStack.push(new ScribbleChangeCommand(doc.mask, new CountingAction(QRect(1, 1, 5, 5), maskColor)));
+        doc.undoStack.undo();
+        doc.undoStack.push(new ScribbleChangeCommand(doc.mask, new CountingAction(QRect(9, 9, 5, 5), maskColor)));
+        QCOMPARE(CountingAction::destroyed, 1);
+        QCOMPARE(doc.mask->actions.size(), 1);
+    }
+    QCOMPARE(CountingAction::destroyed, 2);
+    QCOMPARE(CountingAction::alive, 0);
+}
+
+void UndoCommandsTest::clearCommand_undoRestoresListAndImage()
+{
+    Document doc(patternedPhoto(QImage::Format_RGB32, 50, 40));
+    auto *a = new CountingAction(QRect(0, 0, 10, 10), maskColor);
+    auto *b = new CountingAction(QRect(20, 20, 10, 10), maskColor);
+    doc.undoStack.push(new ScribbleChangeCommand(doc.mask, a));
+    doc.undoStack.push(new ScribbleChangeCommand(doc.mask, b));
+    const QImage painted = *doc.mask->image;
+    doc.undoStack.push(new ScribbleClearCommand(doc.mask));
+    QVERIFY(doc.mask->actions.isEmpty());
+    QVERIFY(doc.mask->bounds.isNull());
+    doc.undoStack.undo();
+    QCOMPARE(doc.mask->actions, (QVector<ScribbleAction *>{a, b}));
+    FILLORA_COMPARE_IMAGES(*doc.mask->image, painted);
+    QCOMPARE(CountingAction::destroyed, 0);
+}
+
+void UndoCommandsTest::clearCommand_survivesUndoneStrokeItNames()
+{
+    Document doc(patternedPhoto(QImage::Format_RGB32, 50, 40));
+    auto *a = new CountingAction(QRect(0, 0, 10, 10), maskColor);
+    auto *b = new CountingAction(QRect(20, 20, 10, 10), maskColor);
+    doc.undoStack.push(new ScribbleChangeCommand(doc.mask, a));
+    doc.undoStack.push(new ScribbleChangeCommand(doc.mask, b));
+    doc.undoStack.push(new ScribbleClearCommand(doc.mask));
+    doc.undoStack.undo();   // the clear
+    doc.undoStack.undo();   // b
+    QCOMPARE(doc.mask->actions, QVector<ScribbleAction *>{a});
+    doc.undoStack.push(new ScribbleChangeCommand(doc.mask, new CountingAction(QRect(30, 0, 5, 5), maskColor)));
+    QCOMPARE(doc.undoStack.count(), 2);
+    QCOMPARE(CountingAction::destroyed, 1);   // b, with its command and the clear
+    QCOMPARE(doc.mask->actions.first(), a);
+}
+
+void UndoCommandsTest::clearCommand_undoRestoresAutoRectAsItWas()
+{
+    Document doc(patternedPhoto(QImage::Format_RGB32, 1000, 800));
+    QUndoStack &stack = doc.undoStack;
+    stack.push(new ScribbleChangeCommand(doc.mask, new CountingAction(QRect(QPoint(100, 50), QPoint(149, 89)), maskColor)));
+    stack.push(new ScribbleChangeCommand(doc.donor, new CountingAction(QRect(700, 700, 10, 10), donorColor)));
+    // Two donor strokes: the rectangle stays put while the mask grows.
+    stack.push(new ScribbleChangeCommand(doc.mask, new CountingAction(QRect(QPoint(500, 400), QPoint(549, 449)), maskColor)));
+    const QPolygon rectAtClear = doc.donor->autoAction->points;
+    const QImage donorAtClear = *doc.donor->image;
+    stack.push(new ScribbleClearCommand(doc.donor));
+    // The next mask change gives the empty donor its automatic stroke again, which then
+    // follows the whole mask; undoing that change leaves it following the mask as it is.
+    stack.push(new ScribbleChangeCommand(doc.mask, new CountingAction(QRect(QPoint(300, 300), QPoint(319, 319)), maskColor)));
+    stack.undo();
+    QVERIFY(doc.donor->autoAction->points != rectAtClear);
+    stack.undo();   // the clear
+    QCOMPARE(doc.donor->actions.size(), 2);
+    QCOMPARE(doc.donor->autoAction->points, rectAtClear);
+    FILLORA_COMPARE_IMAGES(*doc.donor->image, donorAtClear);
+}
+
+void UndoCommandsTest::lineCommand_emptyAfterRemovesAndRestores()
+{
+    Document doc(patternedPhoto(QImage::Format_RGB32, 40, 30));
+    const QVector<QLine> lines{QLine(0, 0, 39, 29), QLine(5, 0, 5, 29)};
+    doc.undoStack.push(new LineChangeCommand(doc.guides, {}, lines));
+    QCOMPARE(doc.guides->lines, lines);
+    doc.undoStack.push(new LineChangeCommand(doc.guides, lines, {}));
+    QVERIFY(doc.guides->lines.isEmpty());
+    QCOMPARE(doc.guides->image->pixel(20, 15), 0xFFFFFFFFu);
+    doc.undoStack.undo();
+    QCOMPARE(doc.guides->lines, lines);
+    QVERIFY(doc.guides->image->pixel(20, 15) != 0xFFFFFFFFu);
+}
+
+void UndoCommandsTest::imageCommand_undoRedoBitExact_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("RGB32") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32") << QImage::Format_ARGB32;
+}
+
+void UndoCommandsTest::imageCommand_undoRedoBitExact()
+{
+    QFETCH(QImage::Format, format);
+    Document doc(patternedPhoto(format, 64, 48));
+    const QImage original = *doc.imageLayer->image;
+    const QRect rect(10, 5, 30, 20);
+    FillSnapshots fill = makeFill(original, rect, 0xFF336699);
+    QVERIFY(fill.before && fill.after);
+    QVERIFY(!fill.before->isOpen() && !fill.after->isOpen());   // no descriptor held
+
+    auto *command = new ImageChangeCommand(doc.imageLayer, fill.before, fill.after, rect);
+    doc.undoStack.push(command);
+    for (int round = 0; round < 3; ++round) {
+        FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, fill.result);
+        doc.undoStack.undo();
+        FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+        doc.undoStack.redo();
+    }
+    QCOMPARE(doc.imageLayer->image->format(), format);
+    QVERIFY(!command->before->isOpen() && !command->after->isOpen());
+}
+
+void UndoCommandsTest::imageCommand_refusesWrongSnapshot()
+{
+    Document doc(patternedPhoto(QImage::Format_RGB32, 64, 48));
+    const QImage original = *doc.imageLayer->image;
+    const QRect rect(10, 5, 30, 20);
+
+    // Snapshots of a smaller rectangle than the command's.
+    FillSnapshots small = makeFill(original, QRect(10, 5, 3, 3), 0xFF000000);
+    ImageChangeCommand wrongSize(doc.imageLayer, small.before, small.after, rect);
+    QVERIFY(!wrongSize.apply(wrongSize.after));
+    wrongSize.redo();
+    wrongSize.undo();
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+
+    // A file that holds no PNG, and missing files.
+    auto *garbage = new QTemporaryFile;
+    QVERIFY(garbage->open());
+    garbage->write("not an image");
+    garbage->close();
+    ImageChangeCommand unreadable(doc.imageLayer, garbage, nullptr, rect);
+    QVERIFY(!unreadable.apply(unreadable.before));
+    unreadable.redo();
+    unreadable.undo();
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+
+    // A rectangle reaching past the photo.
+    const QRect outside(50, 40, 30, 20);
+    FillSnapshots past = makeFill(QImage(100, 100, QImage::Format_RGB32), outside, 0xFF000000);
+    ImageChangeCommand outsidePhoto(doc.imageLayer, past.before, past.after, outside);
+    QVERIFY(!outsidePhoto.apply(outsidePhoto.after));
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+}
+
+void UndoCommandsTest::saveRegion_failsInUnwritableTempDir()
+{
+    // A temporary folder that is a plain file: no file can be made in it, not even by
+    // root (a missing folder would make Qt fall back to the file system's root).
+    QTemporaryFile notAFolder;
+    QVERIFY(notAFolder.open());
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(0xFF102030);
+    std::unique_ptr<QTemporaryFile> file(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    QVERIFY(!file);
+
+    std::unique_ptr<QTemporaryFile> good(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
+    QVERIFY(good);
+    QVERIFY(QFile::exists(good->fileName()));
+}
+
+void UndoCommandsTest::document_deletesMixedHistoryAndItsFiles()
+{
+    auto doc = std::make_unique<Document>(patternedPhoto(QImage::Format_ARGB32, 80, 60));
+    QUndoStack &stack = doc->undoStack;
+    stack.push(new ScribbleChangeCommand(doc->mask, new CountingAction(QRect(10, 10, 10, 10), maskColor)));
+    stack.push(new ScribbleChangeCommand(doc->donor, new CountingAction(QRect(40, 10, 10, 10), donorColor)));
+    stack.push(new LineChangeCommand(doc->guides, {}, {QLine(0, 0, 79, 59)}));
+    FillSnapshots fill = makeFill(*doc->imageLayer->image, QRect(10, 10, 10, 10), 0xFF00FF00);
+    const QStringList files{fill.before->fileName(), fill.after->fileName()};
+    stack.beginMacro(QString());
+    stack.push(new ImageChangeCommand(doc->imageLayer, fill.before, fill.after, QRect(10, 10, 10, 10)));
+    stack.push(new ScribbleClearCommand(doc->mask));
+    stack.push(new ScribbleClearCommand(doc->donor));
+    stack.push(new LineChangeCommand(doc->guides, doc->guides->lines, {}));
+    stack.endMacro();
+    stack.push(new ScribbleChangeCommand(doc->mask, new CountingAction(QRect(0, 0, 5, 5), maskColor)));
+    stack.undo();
+    stack.undo();   // the fill macro: the clears put their lists back
+    QCOMPARE(doc->mask->actions.size(), 1);
+    for (const QString &name : files)
+        QVERIFY(QFile::exists(name));
+
+    doc.reset();
+    QCOMPARE(CountingAction::destroyed, 3);
+    QCOMPARE(CountingAction::alive, 0);
+    for (const QString &name : files)
+        QVERIFY2(!QFile::exists(name), qPrintable(name));
+}
+
+QTEST_MAIN(UndoCommandsTest)
+#include "undo_commands_test.moc"
