@@ -43,7 +43,7 @@ double millisecondsOf(const std::function<void()> &work)
 void report(const char *name, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    std::printf("%-44s n=%3zu  median %8.2f ms  min %8.2f  max %8.2f\n", name, times.size(),
+    std::printf("%-46s n=%3zu  median %8.2f ms  min %8.2f  max %8.2f\n", name, times.size(),
                 times[times.size() / 2], times.front(), times.back());
 }
 
@@ -106,10 +106,13 @@ void benchMarker(MainView &view, Document &document, const char *label)
 
 void benchMagicWandSteps(const QImage &photo, const QPoint &seed)
 {
-    std::vector<double> toMat, fill, close, threshold, dilate, bounds, bitmap;
+    std::vector<double> toMat, reused, fill, close, threshold, dilate, bounds, bitmap;
     for (int run = 0; run < 5; ++run) {
         cv::Mat pixels;
         toMat.push_back(millisecondsOf([&] { imageToMat(photo, pixels); }));
+        // For comparison: the same conversion into a matrix whose memory is already
+        // mapped. The difference is the cost of faulting in a fresh 72 MB buffer.
+        reused.push_back(millisecondsOf([&] { imageToMat(photo, pixels); }));
         cv::Mat mask;
         const int t = 30;
         fill.push_back(millisecondsOf([&] {
@@ -126,7 +129,8 @@ void benchMagicWandSteps(const QImage &photo, const QPoint &seed)
         bounds.push_back(millisecondsOf([&] { r = valueBoundingRect(mask, 255); }));
         bitmap.push_back(millisecondsOf([&] { matRegionToImage(mask, r, maskColor); }));
     }
-    report("  imageToMat", toMat);
+    report("  imageToMat into a fresh matrix (as a click)", toMat);
+    report("  imageToMat into a mapped matrix (comparison)", reused);
     report("  mask allocation and flood fill", fill);
     report("  closing", close);
     report("  threshold", threshold);
