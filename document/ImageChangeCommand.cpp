@@ -13,6 +13,9 @@
 
 QTemporaryFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
 {
+    // A rectangle off the photo could never be pasted back: refuse it now, not at undo.
+    if (!rect.isValid() || !image.rect().contains(rect))
+        return nullptr;
     auto file = std::make_unique<QTemporaryFile>();
     file->setAutoRemove(true);
     if (!file->open())

@@ -9,8 +9,9 @@ class QTemporaryFile;
 
 // Writes the rectangle of image into a new auto-removing temporary PNG file and closes
 // it, so that many snapshots do not hold many open files. Returns null, with nothing
-// left on disk, when the file could not be created or the image not written whole;
-// the caller then must not build a command from it. The caller owns the result.
+// left on disk, when the rectangle is empty or not inside the image, the file could not
+// be created or the image not written whole; the caller then must not build a command
+// from it (and shows its error). The caller owns the result.
 QTemporaryFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
 
 // Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's

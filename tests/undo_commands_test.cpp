@@ -98,7 +98,7 @@ private slots:
     void imageCommand_undoRedoBitExact_data();
     void imageCommand_undoRedoBitExact();
     void imageCommand_refusesWrongSnapshot();
-    void saveRegion_failsInUnwritableTempDir();
+    void saveRegion_reportsFailure();
     void document_deletesMixedHistoryAndItsFiles();
 };
 
@@ -263,13 +263,15 @@ void UndoCommandsTest::imageCommand_refusesWrongSnapshot()
 
     // A rectangle reaching past the photo.
     const QRect outside(50, 40, 30, 20);
-    FillSnapshots past = makeFill(QImage(100, 100, QImage::Format_RGB32), outside, 0xFF000000);
+    QImage larger(100, 100, QImage::Format_RGB32);
+    larger.fill(0xFF000000);
+    FillSnapshots past = makeFill(larger, outside, 0xFF000000);
     ImageChangeCommand outsidePhoto(doc.imageLayer, past.before, past.after, outside);
     QVERIFY(!outsidePhoto.apply(outsidePhoto.after));
     FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
 }
 
-void UndoCommandsTest::saveRegion_failsInUnwritableTempDir()
+void UndoCommandsTest::saveRegion_reportsFailure()
 {
     // A temporary folder that is a plain file: no file can be made in it, not even by
     // root (a missing folder would make Qt fall back to the file system's root).
@@ -288,6 +290,8 @@ void UndoCommandsTest::saveRegion_failsInUnwritableTempDir()
 
     std::unique_ptr<QTemporaryFile> good(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
     QVERIFY(good);
+    QVERIFY(!std::unique_ptr<QTemporaryFile>(saveRegionToTempFile(image, QRect())));
+    QVERIFY(!std::unique_ptr<QTemporaryFile>(saveRegionToTempFile(image, QRect(15, 15, 10, 10))));
     QVERIFY(QFile::exists(good->fileName()));
 }
 
