@@ -24,6 +24,21 @@ public:
     explicit MainView(QWidget *parent = nullptr);
     ~MainView() override;
 
+    // Attaches a document's layers (photo, mask, donor, guides) or, with null,
+    // detaches everything. Detach the old document before attaching a new one.
+    virtual void setDocument(Document *doc);
+    void addLayer(Layer *layer);
+    void removeLayer(Layer *layer);
+    void clearLayers();
+
+    void setTool(LayerTool *newTool);
+    void setCurrentLayer(Layer *layer);
+    void selectMoveTool();
+
+    // The one place where the zoom changes; an anchor of (0, 0) means the view's centre.
+    void setZoomFactor(float factor, const QPoint &anchor);
+    void centerImage();
+
     // Schedules a repaint of the widget area that shows an image rectangle;
     // an invalid rectangle (the null one included) repaints the whole view.
     // Inline so that layers and tools can ask for repaints without linking the view.
@@ -54,6 +69,34 @@ public:
         return int(std::ceil(width / zoom));
     }
 
+public slots:
+    void zoomIn();
+    void zoomOut();
+    void normalSize();
+    void zoomToFit();
+
+signals:
+    void zoomFactorChanged(float factor);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSize photoSize() const;
+    void replaceTool(LayerTool *newTool);
+    void takeToolCursor();
+    // Builds the event the tool sees: the same event with its position in image coordinates.
+    QMouseEvent toImageEvent(const QMouseEvent *event) const;
+
+public:
     float zoom = 1.0f;                 // widget pixels per image pixel, 0.0625 to 16
     QPointF offset;                    // widget position of the image's top-left corner
     Layer *currentLayer = nullptr;     // the layer the tools edit; null: tools get no input
