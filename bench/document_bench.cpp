@@ -2,6 +2,7 @@
 // marker strokes (each re-renders the mask from its whole stroke list and lets the
 // donor follow), and the donor's rebuild on its own. Prints the median of each.
 
+#include "bench/BenchTiming.h"
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/LayerColors.h"
@@ -9,7 +10,6 @@
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -23,21 +23,6 @@ constexpr int photoWidth = 6000;
 constexpr int photoHeight = 4000;
 constexpr int strokeCount = 50;
 constexpr int strokeWidth = 40;
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void report(const char *name, std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    std::printf("%-28s n=%3zu  median %8.2f ms  min %8.2f ms  max %8.2f ms\n", name, times.size(),
-                times[times.size() / 2], times.front(), times.back());
-}
 
 // A wavy line across the whole width of the photo.
 MarkerAction *strokeAcross(int index)

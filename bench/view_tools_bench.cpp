@@ -3,6 +3,7 @@
 // the fit zoom (the segment painted into the layer and the repaint of its area), a
 // full repaint at the fit zoom, and a 200-point free-hand lasso. Prints medians.
 
+#include "bench/BenchTiming.h"
 #include "bench/SyntheticPhoto.h"
 
 #include "document/Document.h"
@@ -16,7 +17,6 @@
 #include "view/MainView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <opencv2/imgproc.hpp>
@@ -31,21 +31,6 @@ namespace {
 
 constexpr int photoWidth = 6000;
 constexpr int photoHeight = 4000;
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void report(const char *name, std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    std::printf("%-46s n=%3zu  median %8.2f ms  min %8.2f  max %8.2f\n", name, times.size(),
-                times[times.size() / 2], times.front(), times.back());
-}
 
 // Counts the paint events the view receives, to show that repaints really happen.
 class PaintCounter : public QObject

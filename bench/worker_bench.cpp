@@ -6,6 +6,7 @@
 // MASK marks the hole where a pixel's red, green or blue is at least 128; the
 // donor is the document's automatic rectangle, as in the application.
 
+#include "bench/BenchTiming.h"
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/ImageConversions.h"
@@ -21,28 +22,10 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()> &work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The mask file as a stroke image in the mask colour.
 QImage maskStrokeImage(const QImage &file)
@@ -86,15 +69,15 @@ int main(int argc, char *argv[])
             document.mask, new ScribbleImageAction(marks, marks.rect())));
 
         cv::Mat image, mask;
-        photoIn.push_back(secondsOf([&] { imageToMat(*document.imageLayer->image, image); }));
-        maskIn.push_back(secondsOf(
+        photoIn.push_back(millisecondsOf([&] { imageToMat(*document.imageLayer->image, image); }));
+        maskIn.push_back(millisecondsOf(
             [&] { maskToMat(*document.mask->image, *document.donor->image, mask); }));
         QImage back(photo.size(), QImage::Format_ARGB32);
-        resultOut.push_back(secondsOf([&] { matToImage(image, back); }));
+        resultOut.push_back(millisecondsOf([&] { matToImage(image, back); }));
 
         LevelProgress progress;
         FilloraWorker worker(&document, &progress);
-        whole.push_back(secondsOf([&] { worker.doWork(); }));
+        whole.push_back(millisecondsOf([&] { worker.doWork(); }));
         if (worker.result.isNull()) {
             std::fprintf(stderr, "worker_bench: the run gave no result\n");
             return 1;
@@ -104,10 +87,10 @@ int main(int argc, char *argv[])
     const double conversions = median(photoIn) + median(maskIn) + median(resultOut);
     std::printf("image          %d x %d (%.1f MP), %d runs, medians\n", photo.width(),
                 photo.height(), photo.width() * photo.height() / 1e6, runs);
-    std::printf("photo to mat   %.3f s\n", median(photoIn));
-    std::printf("mask to mat    %.3f s\n", median(maskIn));
-    std::printf("mat to image   %.3f s\n", median(resultOut));
-    std::printf("worker run     %.3f s (conversions %.1f%%)\n", median(whole),
+    std::printf("photo to mat   %.0f ms\n", median(photoIn));
+    std::printf("mask to mat    %.0f ms\n", median(maskIn));
+    std::printf("mat to image   %.0f ms\n", median(resultOut));
+    std::printf("worker run     %.0f ms (conversions %.1f%%)\n", median(whole),
                 100.0 * conversions / median(whole));
     return 0;
 }
