@@ -1,5 +1,7 @@
 #include "engine/LevelSolver.h"
 
+#include "engine/FastModulo.h"
+
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
@@ -311,10 +313,11 @@ void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
 void LevelSolver::tryRandomSources(int &best, cv::Point &bestPos)
 {
     cv::RNG rng(nextSeed());
-    const int n = static_cast<int>(sources.size());
+    // the index rng.uniform(0, n) would give, without its division
+    const FastModulo belowSourceCount(static_cast<std::uint32_t>(sources.size()));
     drawn.resize(randomSamples);
     for (int &index : drawn)
-        index = rng.uniform(0, n);
+        index = static_cast<int>(belowSourceCount.of(rng.next()));
     for (int i = 0; i < std::min(randomSamples, sourcePrefetchDistance); ++i)
         prefetch(&sources[drawn[i]]);
     for (int i = 0; i < randomSamples && best != 0; ++i) {
