@@ -14,6 +14,7 @@ namespace {
 // candidates before they are scored, their surroundings half as many.
 const int sourcePrefetchDistance = 16;
 const int patchPrefetchDistance = 8;
+const size_t prefetchedElements = 2;
 
 // Slices of the exhaustive search: enough per core to even out the early
 // rejection's uneven costs, none so small that handing it out costs more.
@@ -264,17 +265,20 @@ void LevelSolver::scoreInside(const cv::Point &candidate, int &best, cv::Point &
     bestPos = candidate;
 }
 
-// Asks for the rows around a candidate that the first patch elements read, so
-// they are in cache by the time the candidate is scored.
+// Asks for the memory of the candidate's first two patch elements, which every
+// candidate reads before the early rejection can drop it, so that it is in cache
+// by the time the candidate is scored. Fetching more only crowds out the misses
+// that matter.
 void LevelSolver::prefetchCandidate(const cv::Point &candidate) const
 {
     if (prepared.empty() || !fitsInside(candidate))
         return;
-    const int firstRow = std::max(patchExtent.y, -1);
-    const int lastRow = std::min(patchExtent.y + patchExtent.height, 1);
-    for (int dy = firstRow; dy <= lastRow; ++dy) {
-        prefetch(source->mask->ptr<uchar>(candidate.y + dy) + candidate.x);
-        prefetch(source->image->ptr<uchar>(candidate.y + dy) + 3 * candidate.x);
+    const uchar *mask = source->mask->ptr<uchar>(candidate.y) + candidate.x;
+    const uchar *image = source->image->ptr<uchar>(candidate.y) + 3 * candidate.x;
+    const size_t count = std::min<size_t>(prefetchedElements, prepared.size());
+    for (size_t k = 0; k < count; ++k) {
+        prefetch(mask + prepared[k].maskOffset);
+        prefetch(image + prepared[k].imageOffset);
     }
 }
 
