@@ -54,6 +54,7 @@ public:
 
     void operator()(const cv::Range &slices) const override
     {
+        solver.searchRound.load(std::memory_order_acquire);
         const int n = static_cast<int>(solver.sources.size());
         for (int slice = slices.start; slice < slices.end; ++slice) {
             // Each slice starts from the bound found before the search, so it
@@ -63,6 +64,7 @@ public:
             result.position = unsetMatch;
             solver.trySourceRange(slice * sliceSize, std::min(n, (slice + 1) * sliceSize),
                                   result.cost, result.position);
+            result.published.store(true, std::memory_order_release);
         }
     }
 
@@ -343,10 +345,17 @@ void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
         return;
     }
     const int sliceSize = (n + slices - 1) / slices;
-    sliceBests.resize(slices);
-    cv::parallel_for_(cv::Range(0, slices), SourceSearch(*this, sliceBests.data(), best, sliceSize), slices);
+    if (slices > sliceBestCount) { // once per level, not per pixel
+        sliceBests.reset(new SliceBest[slices]);
+        sliceBestCount = slices;
+    }
+    const SourceSearch search(*this, sliceBests.get(), best, sliceSize);
+    searchRound.fetch_add(1, std::memory_order_release);
+    cv::parallel_for_(cv::Range(0, slices), search, slices);
     // In list order, and only a lower total replaces: the first of equal totals wins.
-    for (const SliceBest &slice : sliceBests) {
+    for (int i = 0; i < slices; ++i) {
+        const SliceBest &slice = sliceBests[i];
+        slice.published.load(std::memory_order_acquire);
         if (slice.cost < best) {
             best = slice.cost;
             bestPos = slice.position;
