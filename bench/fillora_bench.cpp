@@ -186,6 +186,15 @@ double peakResidentMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// User and system time of all threads, less disturbed than the clock on a busy machine.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -217,6 +226,7 @@ int main(int argc, char *argv[])
         seeds = std::make_unique<SeedSource>(options.seed);
     LevelMats input{&image, &mask, nullptr};
 
+    const double processorStart = processorSeconds();
     const Clock::time_point start = Clock::now();
     LevelClock levelClock(progress);
     runPyramid(input, &progress, &cancel, seeds.get());
@@ -231,6 +241,7 @@ int main(int argc, char *argv[])
                     i == 0 ? "  (with the pyramid build)" : "");
     }
     std::printf("engine     %.3f s\n", std::chrono::duration<double>(end - start).count());
+    std::printf("cpu        %.3f s\n", processorSeconds() - processorStart);
     std::printf("peak RSS   %.0f MB\n", peakResidentMegabytes());
 
     QImage result(photo.size(), QImage::Format_ARGB32);

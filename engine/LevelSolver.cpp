@@ -1,5 +1,7 @@
 #include "engine/LevelSolver.h"
 
+#include "engine/FastModulo.h"
+
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
@@ -12,6 +14,7 @@ namespace {
 // candidates before they are scored, their surroundings half as many.
 const int sourcePrefetchDistance = 16;
 const int patchPrefetchDistance = 8;
+const size_t prefetchedElements = 2;
 
 // Slices of the exhaustive search: enough per core to even out the early
 // rejection's uneven costs, none so small that handing it out costs more.
@@ -51,6 +54,7 @@ public:
 
     void operator()(const cv::Range &slices) const override
     {
+        solver.searchRound.load(std::memory_order_acquire);
         const int n = static_cast<int>(solver.sources.size());
         for (int slice = slices.start; slice < slices.end; ++slice) {
             // Each slice starts from the bound found before the search, so it
@@ -60,6 +64,7 @@ public:
             result.position = unsetMatch;
             solver.trySourceRange(slice * sliceSize, std::min(n, (slice + 1) * sliceSize),
                                   result.cost, result.position);
+            result.published.store(true, std::memory_order_release);
         }
     }
 
@@ -262,17 +267,20 @@ void LevelSolver::scoreInside(const cv::Point &candidate, int &best, cv::Point &
     bestPos = candidate;
 }
 
-// Asks for the rows around a candidate that the first patch elements read, so
-// they are in cache by the time the candidate is scored.
+// Asks for the memory of the candidate's first two patch elements, which every
+// candidate reads before the early rejection can drop it, so that it is in cache
+// by the time the candidate is scored. Fetching more only crowds out the misses
+// that matter.
 void LevelSolver::prefetchCandidate(const cv::Point &candidate) const
 {
     if (prepared.empty() || !fitsInside(candidate))
         return;
-    const int firstRow = std::max(patchExtent.y, -1);
-    const int lastRow = std::min(patchExtent.y + patchExtent.height, 1);
-    for (int dy = firstRow; dy <= lastRow; ++dy) {
-        prefetch(source->mask->ptr<uchar>(candidate.y + dy) + candidate.x);
-        prefetch(source->image->ptr<uchar>(candidate.y + dy) + 3 * candidate.x);
+    const uchar *mask = source->mask->ptr<uchar>(candidate.y) + candidate.x;
+    const uchar *image = source->image->ptr<uchar>(candidate.y) + 3 * candidate.x;
+    const size_t count = std::min<size_t>(prefetchedElements, prepared.size());
+    for (size_t k = 0; k < count; ++k) {
+        prefetch(mask + prepared[k].maskOffset);
+        prefetch(image + prepared[k].imageOffset);
     }
 }
 
@@ -311,10 +319,11 @@ void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
 void LevelSolver::tryRandomSources(int &best, cv::Point &bestPos)
 {
     cv::RNG rng(nextSeed());
-    const int n = static_cast<int>(sources.size());
+    // the index rng.uniform(0, n) would give, without its division
+    const FastModulo belowSourceCount(static_cast<std::uint32_t>(sources.size()));
     drawn.resize(randomSamples);
     for (int &index : drawn)
-        index = rng.uniform(0, n);
+        index = static_cast<int>(belowSourceCount.of(rng.next()));
     for (int i = 0; i < std::min(randomSamples, sourcePrefetchDistance); ++i)
         prefetch(&sources[drawn[i]]);
     for (int i = 0; i < randomSamples && best != 0; ++i) {
@@ -336,10 +345,17 @@ void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
         return;
     }
     const int sliceSize = (n + slices - 1) / slices;
-    sliceBests.resize(slices);
-    cv::parallel_for_(cv::Range(0, slices), SourceSearch(*this, sliceBests.data(), best, sliceSize), slices);
+    if (slices > sliceBestCount) { // once per level, not per pixel
+        sliceBests.reset(new SliceBest[slices]);
+        sliceBestCount = slices;
+    }
+    const SourceSearch search(*this, sliceBests.get(), best, sliceSize);
+    searchRound.fetch_add(1, std::memory_order_release);
+    cv::parallel_for_(cv::Range(0, slices), search, slices);
     // In list order, and only a lower total replaces: the first of equal totals wins.
-    for (const SliceBest &slice : sliceBests) {
+    for (int i = 0; i < slices; ++i) {
+        const SliceBest &slice = sliceBests[i];
+        slice.published.load(std::memory_order_acquire);
         if (slice.cost < best) {
             best = slice.cost;
             bestPos = slice.position;

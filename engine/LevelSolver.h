@@ -7,7 +7,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A nearest-neighbour field element that holds no match yet.
@@ -53,10 +55,14 @@ private:
     };
 
     // The lowest total of one slice of the sources and where it was met.
+    // published hands it to the combining thread explicitly, so that the hand-over
+    // does not rest on the thread pool's own synchronisation alone (which the
+    // thread sanitizer cannot see).
     struct SliceBest
     {
         int cost = 0;
         cv::Point position;
+        std::atomic<bool> published{false};
     };
 
     class SourceSearch;
@@ -81,5 +87,7 @@ private:
     std::vector<PreparedElement> prepared;
     cv::Rect patchExtent;        // offsets spanned by the patch, inclusive
     std::vector<int> drawn;      // the random search's source indices
-    std::vector<SliceBest> sliceBests;
+    std::unique_ptr<SliceBest[]> sliceBests;
+    int sliceBestCount = 0;
+    std::atomic<int> searchRound{0}; // publishes the pixels written so far to the search threads
 };

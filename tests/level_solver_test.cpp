@@ -1,3 +1,4 @@
+#include "engine/FastModulo.h"
 #include "engine/LevelSolver.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
@@ -122,6 +123,7 @@ class LevelSolverTest : public QObject
     Q_OBJECT
 
 private slots:
+    void fastModulo_drawsLikeTheGenerator();
     void costTables_data();
     void costTables();
     void buildPatch_walksTheSpiral_data();
@@ -143,6 +145,20 @@ private slots:
     void solveLevel_threadedSearchEqualsSequential();
     void solveLevel_fixedSeedRepeats();
 };
+
+void LevelSolverTest::fastModulo_drawsLikeTheGenerator()
+{
+    for (const int n : {1, 2, 3, 7, 200, 1000, 2149711, 16777216, INT_MAX}) {
+        cv::RNG drawing(99);
+        cv::RNG dividing(99);
+        const FastModulo modulo(static_cast<std::uint32_t>(n));
+        for (int i = 0; i < 20000; ++i)
+            QCOMPARE(int(modulo.of(drawing.next())), dividing.uniform(0, n));
+    }
+    const FastModulo ofLargest(UINT32_MAX);
+    QCOMPARE(ofLargest.of(UINT32_MAX), 0u);
+    QCOMPARE(ofLargest.of(UINT32_MAX - 1), UINT32_MAX - 1);
+}
 
 void LevelSolverTest::costTables_data()
 {

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -177,15 +178,16 @@ void PyramidTest::cancelDuringLevel_stopsThatLevel()
     const Run before{run.image.clone(), run.mask.clone(), cv::Mat()};
     LevelProgress progress;
     CancelFlag cancel{false};
+    std::atomic<bool> returned{false};
     std::thread canceller([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!(progress.level == 2 && progress.percent >= 10)
-               && std::chrono::steady_clock::now() < deadline)
+        while (!(progress.level == 2 && progress.percent >= 10) && !returned)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         cancel = true;
     });
-    QVERIFY(runPyramid(run.input(), &progress, &cancel));
+    const bool ok = runPyramid(run.input(), &progress, &cancel);
+    returned = true;
     canceller.join();
+    QVERIFY(ok);
     QCOMPARE(progress.level.load(), 2);
     QVERIFY(progress.percent < 50);
     QVERIFY(countNonZero(run.mask == 255) > 0);
