@@ -11,6 +11,7 @@
 #include "document/Donor.h"
 #include "document/ImageConversions.h"
 #include "document/ImageLayer.h"
+#include "document/ImageRegions.h"
 #include "document/LayerColors.h"
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
@@ -64,9 +65,12 @@ int main(int argc, char *argv[])
     std::vector<double> photoIn, maskIn, resultOut, whole;
     for (int run = 0; run < runs; ++run) {
         Document document(new QImage(photo));
+        // As a loaded mask file: one bitmap stroke cut to the marks' bounds, so the
+        // automatic donor rectangle forms around the marks.
         const QImage marks = maskStrokeImage(maskFile);
+        const QRect bounds = colorBoundingRect(marks, marks.rect(), maskColor);
         document.undoStack.push(new ScribbleChangeCommand(
-            document.mask, new ScribbleImageAction(marks, marks.rect())));
+            document.mask, new ScribbleImageAction(marks.copy(bounds), bounds)));
 
         cv::Mat image, mask;
         photoIn.push_back(millisecondsOf([&] { imageToMat(*document.imageLayer->image, image); }));
