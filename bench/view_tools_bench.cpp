@@ -9,6 +9,7 @@
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/ImageConversions.h"
+#include "engine/ValueBoundingRect.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
 #include "tools/LassoTool.h"

@@ -14,7 +14,3 @@ void imageToMat(const QImage &image, cv::Mat &mat);
 // Writes a CV_8UC3 matrix into an existing 32-bit image as opaque pixels; image pixels
 // beyond the matrix are left alone.
 void matToImage(const cv::Mat &mat, QImage &image);
-
-// Inclusive bounding rectangle of the CV_8UC1 elements equal to value: x + width is the
-// last matching column itself. No match gives (INT_MIN, INT_MIN, -1, -1).
-cv::Rect valueBoundingRect(const cv::Mat &mat, uchar value);

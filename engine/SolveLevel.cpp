@@ -1,5 +1,7 @@
 #include "engine/SolveLevel.h"
 
+#include "engine/ValueBoundingRect.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -44,31 +46,6 @@ void fillPass(LevelSolver &solver, const std::vector<cv::Point> &order, int offs
             progress->percent = offset + static_cast<int>(50 * i / n);
         solver.fillPixel(order[i]);
     }
-}
-
-// The engine's own copy of the document's valueBoundingRect (inclusive bounds,
-// width and height -1 when nothing matches): the engine links no Qt, and internal
-// linkage keeps it from clashing with the document's when both are linked.
-cv::Rect valueBoundingRect(const cv::Mat &mask, uchar value)
-{
-    int minX = INT_MAX;
-    int minY = INT_MAX;
-    int maxX = INT_MIN;
-    int maxY = INT_MIN;
-    for (int y = 0; y < mask.rows; ++y) {
-        const uchar *row = mask.ptr<uchar>(y);
-        for (int x = 0; x < mask.cols; ++x) {
-            if (row[x] != value)
-                continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < minX)
-        return cv::Rect(INT_MIN, INT_MIN, -1, -1);
-    return cv::Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "document/ImageConversions.h"
+#include "engine/ValueBoundingRect.h"
 
 #include <QtTest>
 

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/ImageConversions.h"
+#include "engine/ValueBoundingRect.h"
 #include "document/Scribble.h"
 #include "document/ImageLayer.h"
 #include "document/ScribbleImageAction.h"
