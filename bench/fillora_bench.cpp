@@ -6,7 +6,9 @@
 // a white-on-black mask and a red mask saved by Fillora both work. Without
 // --donor the donor is Fillora's automatic rectangle around the mask.
 
+#include "bench/MaskFile.h"
 #include "document/ImageConversions.h"
+#include "engine/ValueBoundingRect.h"
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
 #include "engine/SeedSource.h"
@@ -98,7 +100,7 @@ cv::Mat markedPixels(const QImage &image)
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *row = marks.ptr<uchar>(y);
         for (int x = 0; x < image.width(); ++x)
-            row[x] = (qRed(line[x]) >= 128 || qGreen(line[x]) >= 128 || qBlue(line[x]) >= 128) ? 1 : 0;
+            row[x] = isMarkedPixel(line[x]) ? 1 : 0;
     }
     return marks;
 }

@@ -7,6 +7,7 @@
 // donor is the document's automatic rectangle, as in the application.
 
 #include "bench/BenchTiming.h"
+#include "bench/MaskFile.h"
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/ImageConversions.h"
@@ -36,10 +37,8 @@ QImage maskStrokeImage(const QImage &file)
     for (int y = 0; y < source.height(); ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         QRgb *out = reinterpret_cast<QRgb *>(marks.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const bool marked = qRed(in[x]) >= 128 || qGreen(in[x]) >= 128 || qBlue(in[x]) >= 128;
-            out[x] = marked ? maskColor : 0;
-        }
+        for (int x = 0; x < source.width(); ++x)
+            out[x] = isMarkedPixel(in[x]) ? maskColor : 0;
     }
     return marks;
 }
