@@ -27,6 +27,13 @@ inline void setValue(const QString &key, const QVariant &value)
     QSettings().setValue(key, value);
 }
 
+// An int that must lie within first..last; anything else reads as the default.
+inline int intInRange(const QString &key, int defaultValue, int first, int last)
+{
+    const int stored = value(key, defaultValue).toInt();
+    return stored >= first && stored <= last ? stored : defaultValue;
+}
+
 // Interface language: "en" or the code of a catalogue ("pt_BR"); read at start-up.
 inline const QString localeKey = QStringLiteral("Settings/Locale");
 
@@ -72,8 +79,7 @@ constexpr int maxMarkerSize = 500;
 
 inline int markerSize()
 {
-    const int size = value(markerSizeKey, defaultMarkerSize).toInt();
-    return size >= minMarkerSize && size <= maxMarkerSize ? size : defaultMarkerSize;
+    return intInRange(markerSizeKey, defaultMarkerSize, minMarkerSize, maxMarkerSize);
 }
 
 inline void setMarkerSize(int size)
@@ -105,8 +111,7 @@ constexpr int formatCount = 4;
 
 inline int formatIndex()
 {
-    const int index = value(formatIndexKey, defaultFormatIndex).toInt();
-    return index >= 0 && index < formatCount ? index : defaultFormatIndex;
+    return intInRange(formatIndexKey, defaultFormatIndex, 0, formatCount - 1);
 }
 
 inline void setFormatIndex(int index)
