@@ -1,0 +1,110 @@
+// Fill runs: a worker per run on the worker thread, the modal progress dialog,
+// cancelling, and the completed result as one undoable step.
+#include "app/MainWindow.h"
+
+#include "app/MessageDlg.h"
+#include "document/Document.h"
+#include "document/ImageChangeCommand.h"
+#include "document/ImageLayer.h"
+#include "document/Scribble.h"
+#include "engine/FilloraWorker.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+
+void MainWindow::fillora()
+{
+    cancel();
+    if (!document)
+        return;
+    progress.percent = 0;
+    progress.level = 0;
+    progress.levelCount = 1;
+
+    worker = new FilloraWorker(document, &progress);
+    liveWorkers.append(worker);
+    worker->moveToThread(&workerThread);
+    connect(worker, &FilloraWorker::error, this, &MainWindow::filloraError);
+    connect(worker, &FilloraWorker::started, this, &MainWindow::filloraStarted);
+    connect(worker, &FilloraWorker::finished, this, &MainWindow::filloraFinished);
+    QMetaObject::invokeMethod(worker, "doWork", Qt::QueuedConnection);
+}
+
+void MainWindow::filloraStarted()
+{
+    progressTimer.start(200);
+    // Modal for the whole application until the run's finished() resets it.
+    progressDialog->exec();
+}
+
+void MainWindow::filloraProgress()
+{
+    const int percent = progress.percent;
+    const int level = progress.level;
+    const int levelCount = std::max(1, int(progress.levelCount));
+
+    // Each level fills an equal share of the bar.
+    const float share = float(100.0 / levelCount);
+    const float withinLevel = float(percent) * share;
+    const float part = float(withinLevel / 100.0);
+    const float done = float(level) * share;
+    const int value = int(part + done);
+    if (value != progressDialog->value())
+        progressDialog->setValue(value);
+}
+
+void MainWindow::cancel()
+{
+    if (!worker)
+        return;
+    worker->cancelled = true;
+    worker = nullptr;
+}
+
+void MainWindow::filloraFinished()
+{
+    progressTimer.stop();
+    auto *finished = qobject_cast<FilloraWorker *>(sender());
+    if (finished) {
+        const bool completed = finished == worker && !progressDialog->wasCanceled() && !finished->result.isNull();
+        if (completed)
+            commitResult(finished->result);
+        if (finished == worker)
+            worker = nullptr;
+        liveWorkers.removeOne(finished);
+        finished->deleteLater();
+    }
+    progressDialog->reset();
+}
+
+void MainWindow::commitResult(const QImage &result)
+{
+    if (!document || result.size() != document->imageLayer->image->size())
+        return;
+    const QRect rect = document->mask->bounds;
+    QTemporaryFile *before = saveRegionToTempFile(*document->imageLayer->image, rect);
+    QTemporaryFile *after = saveRegionToTempFile(result, rect);
+    if (!before || !after) {
+        // Without both snapshots the change could not be undone: keep the photo and the marks.
+        delete before;
+        delete after;
+        filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(QDir::tempPath())));
+        return;
+    }
+    document->undoStack.beginMacro(QString());
+    document->undoStack.push(new ImageChangeCommand(document->imageLayer, before, after, rect));
+    clearAll();
+    document->undoStack.endMacro();
+    setWindowModified(true);
+}
+
+void MainWindow::filloraError(const QString &message)
+{
+    MessageDlg box(this);
+    box.label->setText(message);
+    box.buttonBox->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    box.exec();
+}

@@ -1,0 +1,92 @@
+// Mask files and the View Original comparison.
+#include "app/MainWindow.h"
+#include "app/TemporaryImageIO.h"
+
+#include "document/Document.h"
+#include "document/ImageLayer.h"
+#include "document/ImageRegions.h"
+#include "document/LayerColors.h"
+#include "document/Scribble.h"
+#include "document/ScribbleChangeCommand.h"
+#include "document/ScribbleImageAction.h"
+#include "view/MainView.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+const QString maskFilter = QStringLiteral("PNG (*.png)");
+
+} // namespace
+
+void MainWindow::saveMask()
+{
+    if (!document)
+        return;
+    const QFileInfo current(windowFilePath());
+    const QString proposal = current.path() + QLatin1Char('/') + current.baseName() + QStringLiteral("-mask");
+    QString selectedFilter = maskFilter;
+    QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), proposal, maskFilter, &selectedFilter);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".png");
+    if (!saveMaskFile(*document->mask->image, fileName))
+        filloraError(tr("Cannot write file %1.").arg(fileName));
+}
+
+void MainWindow::loadMask()
+{
+    if (!document)
+        return;
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Mask"),
+                                                          QFileInfo(windowFilePath()).canonicalPath(), maskFilter);
+    if (fileName.isEmpty())
+        return;
+    QImage mask;
+    if (!mask.load(fileName)) {
+        filloraError(tr("Cannot read file %1.").arg(fileName));
+        return;
+    }
+    if (mask.size() != document->imageLayer->image->size()) {
+        filloraError(tr("Mask size not equal image size."));
+        return;
+    }
+    // Marks are compared as whole 32-bit values, whatever depth the file has.
+    if (mask.depth() != 32)
+        mask = mask.convertToFormat(QImage::Format_ARGB32);
+    const QRect marked = colorBoundingRect(mask, mask.rect(), maskColor);
+    if (!marked.isValid()) {
+        filloraError(tr("Empty mask"));
+        return;
+    }
+    auto *action = new ScribbleImageAction(mask.copy(marked), marked);
+    clearAll();
+    document->undoStack.push(new ScribbleChangeCommand(document->mask, action));
+}
+
+void MainWindow::viewOriginal()
+{
+    hideOriginal();
+    if (!document || windowFilePath().isEmpty())
+        return;
+    // The stored file's own metadata are read into a scratch record: the kept ones stay.
+    Exiv2::ExifData scratch;
+    QImage *stored = loadImageWithOrientation(windowFilePath(), &scratch);
+    if (!stored)
+        return;
+    comparisonLayer = new ImageLayer(stored);
+    view->addLayer(comparisonLayer);
+    view->update();
+}
+
+void MainWindow::hideOriginal()
+{
+    if (!comparisonLayer)
+        return;
+    view->removeLayer(comparisonLayer);
+    delete comparisonLayer;
+    comparisonLayer = nullptr;
+    view->update();
+}

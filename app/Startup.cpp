@@ -1,0 +1,49 @@
+#include "app/Startup.h"
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "document/Settings.h"
+#include "resources/Resources.h"
+
+Startup::Startup(Application &application, int argumentCount)
+    : application(application)
+    , argumentCount(argumentCount)
+{
+}
+
+void Startup::prepare()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Fillora7"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Sumbrek"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fillora"));
+    installTranslation();
+}
+
+void Startup::installTranslation()
+{
+    // The lookup cuts the name at its last "_" or "." until a catalogue is found,
+    // so de_AT finds the German one; English has none and stays untranslated.
+    const QString locale = Settings::locale();
+    if (translator.load(QStringLiteral("fillora_") + locale, QStringLiteral(":/translations")))
+        installed = QCoreApplication::installTranslator(&translator);
+}
+
+MainWindow *Startup::openMainWindow()
+{
+    auto *window = new MainWindow;
+    application.mainWindow = window;
+    application.setStyleSheet(Resources::styleSheet());
+    // A window that restored no saved geometry has no valid normal geometry.
+    if (window->normalGeometry().isValid())
+        window->show();
+    else
+        window->showMaximized();
+    if (argumentCount > 1) {
+        const QString fileName = CommandLine::argument(1);
+        if (!fileName.isEmpty())
+            window->loadFile(fileName);
+    }
+    application.openPendingFile();
+    return window;
+}
