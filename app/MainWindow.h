@@ -182,6 +182,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    // The worker of a new run, for the open document; tests make runs that fail.
+    virtual FilloraWorker *makeWorker();
+
 private:
     // Construction, by aspect.
     void createProgressDialog();

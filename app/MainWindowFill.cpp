@@ -7,13 +7,13 @@
 #include "document/ImageChangeCommand.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
+#include "document/SnapshotFile.h"
 #include "engine/FilloraWorker.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QTemporaryFile>
 
 void MainWindow::fillora()
 {
@@ -24,7 +24,7 @@ void MainWindow::fillora()
     progress.level = 0;
     progress.levelCount = 1;
 
-    worker = new FilloraWorker(document, &progress);
+    worker = makeWorker();
     liveWorkers.append(worker);
     worker->moveToThread(&workerThread);
     connect(worker, &FilloraWorker::error, this, &MainWindow::filloraError);
@@ -33,11 +33,19 @@ void MainWindow::fillora()
     QMetaObject::invokeMethod(worker, "doWork", Qt::QueuedConnection);
 }
 
+FilloraWorker *MainWindow::makeWorker()
+{
+    return new FilloraWorker(document, &progress);
+}
+
 void MainWindow::filloraStarted()
 {
     progressTimer.start(200);
-    // Modal for the whole application until the run's finished() resets it.
-    progressDialog->exec();
+    // Modal for the whole application until the run's finished() resets it. Shown
+    // without a nested event loop: a loop still unwinding from the previous run
+    // would refuse a second exec(), and the next run would go on without a dialog.
+    progressDialog->setWindowModality(Qt::ApplicationModal);
+    progressDialog->show();
 }
 
 void MainWindow::filloraProgress()
@@ -85,8 +93,8 @@ void MainWindow::commitResult(const QImage &result)
     if (!document || result.size() != document->imageLayer->image->size())
         return;
     const QRect rect = document->mask->bounds;
-    QTemporaryFile *before = saveRegionToTempFile(*document->imageLayer->image, rect);
-    QTemporaryFile *after = saveRegionToTempFile(result, rect);
+    SnapshotFile *before = saveRegionToTempFile(*document->imageLayer->image, rect);
+    SnapshotFile *after = saveRegionToTempFile(result, rect);
     if (!before || !after) {
         // Without both snapshots the change could not be undone: keep the photo and the marks.
         delete before;

@@ -1,0 +1,305 @@
+#include "app/MainWindow.h"
+#include "document/Document.h"
+#include "document/Donor.h"
+#include "document/GuideLayer.h"
+#include "document/ImageLayer.h"
+#include "document/Scribble.h"
+#include "document/Settings.h"
+#include "engine/FilloraWorker.h"
+#include "engine/LevelMats.h"
+#include "resources/Resources.h"
+#include "tests/support/InputEvents.h"
+#include "tests/support/IsolatedSettings.h"
+#include "tests/support/ModalDialogAnswerer.h"
+#include "view/MainView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A photo with a plain background and one dark square to remove.
+QString writePhoto(const QTemporaryDir &dir, const QSize &size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            row[x] = qRgb(120 + (x * 7 + y * 3) % 40, 150, 90 + (x * y) % 30);
+    }
+    QPainter(&photo).fillRect(QRect(size.width() / 2 - 6, size.height() / 2 - 6, 12, 12), Qt::black);
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    photo.save(path);
+    return path;
+}
+
+// A worker whose engine fails, the way a broken run reports.
+class FailingWorker : public FilloraWorker
+{
+public:
+    using FilloraWorker::FilloraWorker;
+
+protected:
+    bool runEngine(const LevelMats &) override { throw std::runtime_error("broken"); }
+};
+
+class FailingRunWindow : public MainWindow
+{
+protected:
+    FilloraWorker *makeWorker() override { return new FailingWorker(document, &progress); }
+};
+
+} // namespace
+
+class FillRunTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void progressShowsEachLevelAsAnEqualShare_data();
+    void progressShowsEachLevelAsAnEqualShare();
+    void completedRunIsOneUndoStep();
+    void cancelledBeforeItStartsAddsNothing();
+    void cancelFromTheDialogAddsNothing();
+    void onlyTheNewerRunCommits();
+    void failedRunShowsItsMessageAndChangesNothing();
+    void unwritableSnapshotsChangeNothing();
+    void closingTheImageDropsARunningResult();
+    void windowGoesWhileARunIsInProgress();
+
+private:
+    MainWindow *windowWithMarkedPhoto(MainWindow *w, const QSize &size = QSize(64, 48));
+    static bool idle(const MainWindow *w) { return !w->worker && !w->progressDialog->isVisible(); }
+
+    std::unique_ptr<IsolatedSettings> settings;
+    std::unique_ptr<QTemporaryDir> files;
+    QPointer<MainWindow> window;
+};
+
+void FillRunTest::initTestCase()
+{
+    Resources::initialise();
+}
+
+void FillRunTest::init()
+{
+    settings = std::make_unique<IsolatedSettings>();
+    files = std::make_unique<QTemporaryDir>();
+}
+
+void FillRunTest::cleanup()
+{
+    delete window;
+    files.reset();
+    settings.reset();
+}
+
+MainWindow *FillRunTest::windowWithMarkedPhoto(MainWindow *w, const QSize &size)
+{
+    window = w;
+    w->loadFile(writePhoto(*files, size));
+    w->view->zoom = 1.0f;
+    w->view->offset = QPointF();
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    InputEvents::drag(w->view, {centre - QPointF(4, 0), centre + QPointF(4, 0)});
+    w->document->guides->setLines({QLine(0, 0, size.width() - 1, size.height() - 1)});
+    return w;
+}
+
+void FillRunTest::progressShowsEachLevelAsAnEqualShare_data()
+{
+    QTest::addColumn<int>("levelCount");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("shown");
+
+    QTest::newRow("before the engine writes") << 1 << 0 << 0 << 0;
+    QTest::newRow("half of the third of four") << 4 << 2 << 50 << 62;
+    QTest::newRow("never 100") << 3 << 2 << 99 << 99;
+    QTest::newRow("one level") << 1 << 0 << 37 << 37;
+    QTest::newRow("sevenths") << 7 << 3 << 10 << 44;
+}
+
+void FillRunTest::progressShowsEachLevelAsAnEqualShare()
+{
+    QFETCH(int, levelCount);
+    QFETCH(int, level);
+    QFETCH(int, percent);
+    QFETCH(int, shown);
+
+    window = new MainWindow;
+    window->progress.levelCount = levelCount;
+    window->progress.level = level;
+    window->progress.percent = percent;
+    window->filloraProgress();
+    QCOMPARE(window->progressDialog->value(), shown);
+    window->progressDialog->reset();
+}
+
+void FillRunTest::completedRunIsOneUndoStep()
+{
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow);
+    Document *doc = w->document;
+    const QImage before = doc->imageLayer->image->copy();
+    const QImage maskBefore = doc->mask->image->copy();
+    const QImage donorBefore = doc->donor->image->copy();
+    const int steps = doc->undoStack.count();
+    QVERIFY(w->filloraAct->isEnabled());
+
+    w->filloraAct->trigger();
+    QTRY_VERIFY(idle(w));
+    QCOMPARE(doc->undoStack.count(), steps + 1);
+    QVERIFY(w->isWindowModified());
+    QVERIFY(*doc->imageLayer->image != before);
+    QVERIFY(!doc->mask->bounds.isValid());
+    QVERIFY(!doc->donor->bounds.isValid());
+    QVERIFY(doc->guides->lines.isEmpty());
+    QVERIFY(!w->filloraAct->isEnabled());
+    const QImage filled = doc->imageLayer->image->copy();
+    // Only the mask's rectangle changed: the black square's corner far from the
+    // stroke is outside it.
+    QCOMPARE(filled.pixel(0, 0), before.pixel(0, 0));
+
+    doc->undoStack.undo();
+    QCOMPARE(*doc->imageLayer->image, before);
+    QCOMPARE(*doc->mask->image, maskBefore);
+    QCOMPARE(*doc->donor->image, donorBefore);
+    QCOMPARE(doc->guides->lines.size(), 1);
+    QVERIFY(w->isWindowModified());   // undo leaves the flag alone
+
+    doc->undoStack.redo();
+    QCOMPARE(*doc->imageLayer->image, filled);
+    QVERIFY(!doc->mask->bounds.isValid());
+    QVERIFY(doc->guides->lines.isEmpty());
+}
+
+void FillRunTest::cancelledBeforeItStartsAddsNothing()
+{
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow);
+    const int steps = w->document->undoStack.count();
+    w->fillora();
+    w->cancel();
+    QVERIFY(!w->worker);
+    QTRY_VERIFY(idle(w));
+    QTest::qWait(50);
+    QCOMPARE(w->document->undoStack.count(), steps);
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(w->document->mask->bounds.isValid());
+    QCOMPARE(w->document->guides->lines.size(), 1);
+}
+
+void FillRunTest::cancelFromTheDialogAddsNothing()
+{
+    // Big enough that the run is still going when the dialog shows.
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow, QSize(1200, 900));
+    InputEvents::drag(w->view, {QPointF(100, 100), QPointF(1100, 800)});
+    const QImage before = w->document->imageLayer->image->copy();
+    const int steps = w->document->undoStack.count();
+
+    ModalDialogAnswerer answerer;
+    answerer.clickButton(QStringLiteral("Cancel"));
+    w->fillora();
+    QTRY_VERIFY(answerer.answered());
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), 20000);
+    QTest::qWait(50);
+    QCOMPARE(w->document->undoStack.count(), steps);
+    QCOMPARE(*w->document->imageLayer->image, before);
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(!w->progressDialog->wasCanceled());   // reset for the next run
+}
+
+void FillRunTest::onlyTheNewerRunCommits()
+{
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow);
+    const int steps = w->document->undoStack.count();
+    w->fillora();
+    FilloraWorker *first = w->worker;
+    w->fillora();
+    QVERIFY(w->worker != first);
+    QVERIFY(first->cancelled);
+    QTRY_VERIFY(idle(w));
+    QCOMPARE(w->document->undoStack.count(), steps + 1);
+    QVERIFY(w->isWindowModified());
+}
+
+void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
+{
+    MainWindow *w = windowWithMarkedPhoto(new FailingRunWindow);
+    const QImage before = w->document->imageLayer->image->copy();
+    const int steps = w->document->undoStack.count();
+
+    QString shown;
+    ModalDialogAnswerer answerer;
+    answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
+        shown = dialog->findChild<QLabel *>()->text();
+    });
+    w->fillora();
+    QTRY_VERIFY(answerer.answered());
+    QTRY_VERIFY(idle(w));
+    QCOMPARE(shown, QStringLiteral("Unknown Error!"));
+    QCOMPARE(w->document->undoStack.count(), steps);
+    QCOMPARE(*w->document->imageLayer->image, before);
+    QVERIFY(w->document->mask->bounds.isValid());
+    QVERIFY(!w->isWindowModified());
+}
+
+void FillRunTest::unwritableSnapshotsChangeNothing()
+{
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow);
+    const QImage before = w->document->imageLayer->image->copy();
+    const int steps = w->document->undoStack.count();
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(files->filePath(QStringLiteral("gone"))));
+
+    QString shown;
+    ModalDialogAnswerer answerer;
+    answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
+        shown = dialog->findChild<QLabel *>()->text();
+    });
+    w->fillora();
+    QTRY_VERIFY(answerer.answered());
+    QTRY_VERIFY(idle(w));
+    qputenv("TMPDIR", temporaryFolder);
+    if (temporaryFolder.isEmpty())
+        qunsetenv("TMPDIR");
+
+    QVERIFY(shown.startsWith(QStringLiteral("Cannot write file")));
+    QCOMPARE(w->document->undoStack.count(), steps);
+    QCOMPARE(*w->document->imageLayer->image, before);
+    QVERIFY(w->document->mask->bounds.isValid());
+    QVERIFY(!w->isWindowModified());
+}
+
+void FillRunTest::closingTheImageDropsARunningResult()
+{
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow, QSize(400, 300));
+    w->fillora();
+    QVERIFY(w->closeImage());
+    QVERIFY(!w->worker);
+    QTRY_VERIFY(idle(w));
+    QTest::qWait(100);
+    QVERIFY(!w->document);
+    QVERIFY(!w->isWindowModified());
+}
+
+void FillRunTest::windowGoesWhileARunIsInProgress()
+{
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow, QSize(400, 300));
+    w->fillora();
+    delete w;   // cancels, waits for the thread, frees the worker
+    QVERIFY(!window);
+}
+
+QTEST_MAIN(FillRunTest)
+#include "fill_run_test.moc"
