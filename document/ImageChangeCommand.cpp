@@ -2,38 +2,42 @@
 
 #include "document/ImageLayer.h"
 #include "document/ImageRegions.h"
+#include "document/SnapshotFile.h"
 #include "view/MainView.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
 
-#include <memory>
-
-QTemporaryFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
+SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
 {
     // A rectangle off the photo could never be pasted back: refuse it now, not at undo.
     if (!rect.isValid() || !image.rect().contains(rect))
         return nullptr;
-    auto file = std::make_unique<QTemporaryFile>();
-    file->setAutoRemove(true);
-    if (!file->open())
-        return nullptr;
     const QImage region = image.copy(rect);
     if (region.isNull())
         return nullptr;
-    QImageWriter writer(file.get(), "PNG");
-    const bool written = writer.write(region);
-    const bool flushed = file->flush();
-    file->close();
-    if (!written || !flushed || file->error() != QFileDevice::NoError)
-        return nullptr;   // deleting the file removes what was written
-    return file.release();
+    QString fileName;
+    {
+        // On any failure the temporary file removes what was written when it goes.
+        QTemporaryFile file;
+        if (!file.open())
+            return nullptr;
+        QImageWriter writer(&file, "PNG");
+        const bool written = writer.write(region);
+        const bool flushed = file.flush();
+        if (!written || !flushed || file.error() != QFileDevice::NoError)
+            return nullptr;
+        file.setAutoRemove(false);
+        fileName = file.fileName();
+    }   // only destroying a QTemporaryFile gives its descriptor back; close() keeps it
+    return new SnapshotFile(fileName);
 }
 
-ImageChangeCommand::ImageChangeCommand(ImageLayer *layer, QTemporaryFile *before,
-                                       QTemporaryFile *after, const QRect &rect)
+ImageChangeCommand::ImageChangeCommand(ImageLayer *layer, SnapshotFile *before,
+                                       SnapshotFile *after, const QRect &rect)
     : layer(layer)
     , before(before)
     , after(after)
@@ -57,19 +61,22 @@ void ImageChangeCommand::undo()
     apply(before);
 }
 
-bool ImageChangeCommand::apply(QTemporaryFile *file)
+bool ImageChangeCommand::apply(const SnapshotFile *snapshot)
 {
-    if (!file || !layer->image || !file->open())
+    if (!snapshot || !layer->image)
         return false;
-    QImageReader reader(file, "PNG");
-    const QImage snapshot = reader.read();
-    file->close();
+    QFile file(snapshot->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&file, "PNG");
+    const QImage image = reader.read();
+    file.close();
     // A damaged or foreign snapshot would make the paste read or write out of bounds.
     const QImage &photo = *layer->image;
-    if (snapshot.depth() != 32 || snapshot.size() != rect.size() || photo.depth() != 32
+    if (image.depth() != 32 || image.size() != rect.size() || photo.depth() != 32
         || !photo.rect().contains(rect))
         return false;
-    pasteImage(*layer->image, snapshot, rect);
+    pasteImage(*layer->image, image, rect);
     if (layer->view)
         layer->view->updateImageRect(rect);
     return true;

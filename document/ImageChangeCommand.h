@@ -5,21 +5,22 @@
 
 class ImageLayer;
 class QImage;
-class QTemporaryFile;
+class SnapshotFile;
 
-// Writes the rectangle of image into a new auto-removing temporary PNG file and closes
-// it, so that many snapshots do not hold many open files. Returns null, with nothing
-// left on disk, when the rectangle is empty or not inside the image, the file could not
-// be created or the image not written whole; the caller then must not build a command
-// from it (and shows its error). The caller owns the result.
-QTemporaryFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
+// Writes the rectangle of image into a new PNG file in the temporary folder and lets go
+// of the file's descriptor, so that many snapshots do not hold many open files. Returns
+// null, with nothing left on disk, when the rectangle is empty or not inside the image,
+// the file could not be created or the image not written whole; the caller then must not
+// build a command from it (and shows its error). The caller owns the result; deleting it
+// removes the file.
+SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
 
 // Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's
 // before and after). Owns both files; deleting them removes them from disk.
 class ImageChangeCommand : public QUndoCommand
 {
 public:
-    ImageChangeCommand(ImageLayer *layer, QTemporaryFile *before, QTemporaryFile *after,
+    ImageChangeCommand(ImageLayer *layer, SnapshotFile *before, SnapshotFile *after,
                        const QRect &rect);
     ~ImageChangeCommand() override;
 
@@ -28,10 +29,10 @@ public:
 
     // Pastes the snapshot into the photo at rect. Returns false, changing nothing, when
     // the file cannot be read or does not hold a 32-bit image of exactly rect's size.
-    bool apply(QTemporaryFile *file);
+    bool apply(const SnapshotFile *snapshot);
 
-    ImageLayer *layer = nullptr;        // not owned
-    QTemporaryFile *before = nullptr;   // owned
-    QTemporaryFile *after = nullptr;    // owned
+    ImageLayer *layer = nullptr;      // not owned
+    SnapshotFile *before = nullptr;   // owned
+    SnapshotFile *after = nullptr;    // owned
     QRect rect;
 };

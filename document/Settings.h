@@ -132,11 +132,19 @@ inline QString folder()
     return value(folderKey, picturesFolder()).toString();
 }
 
-// Start folder of the Open dialog: the stored folder while it still exists.
+// Start folder of the Open dialog: the stored folder while it still exists, else the
+// Pictures folder, else home. An empty name names no folder, although QDir would take
+// it for the working directory.
+inline QString defaultFolderFrom(const QString &stored, const QString &pictures)
+{
+    if (!stored.isEmpty() && QDir(stored).exists())
+        return stored;
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
 inline QString defaultFolder()
 {
-    const QString stored = folder();
-    return QDir(stored).exists() ? stored : picturesFolder();
+    return defaultFolderFrom(folder(), picturesFolder());
 }
 
 inline void setFolder(const QString &path)

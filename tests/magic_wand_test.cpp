@@ -1,4 +1,5 @@
 #include "support/InputEvents.h"
+#include "support/IsolatedSettings.h"
 #include "support/LayerChecks.h"
 #include "support/ViewFixture.h"
 
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <memory>
 
 using namespace InputEvents;
 
@@ -39,8 +41,8 @@ class MagicWandTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void selection_data();
     void selection();
     void selection_paintsToolColourOnly();
@@ -49,18 +51,20 @@ private slots:
     void tolerance_fromSettingsAndNegativeIsSafe();
     void matRegionToImage_readsRowsThroughStep();
     void matRegionToImage_emptyRectangle();
+
+private:
+    std::unique_ptr<IsolatedSettings> settings;
 };
 
-void MagicWandTest::initTestCase()
+// The tool reads its tolerance from the settings.
+void MagicWandTest::init()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("FilloraTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("magic_wand_test"));
-    QSettings().clear();
+    settings = std::make_unique<IsolatedSettings>();
 }
 
-void MagicWandTest::cleanupTestCase()
+void MagicWandTest::cleanup()
 {
-    QSettings().clear();
+    settings.reset();
 }
 
 void MagicWandTest::selection_data()
@@ -185,7 +189,6 @@ void MagicWandTest::tolerance_fromSettingsAndNegativeIsSafe()
     f.place(1.0f, QPointF(0, 0));
     press(f.view.get(), QPointF(24, 14));
     QCOMPARE(bitmapAt(f.document->mask, 0)->rect, QRect(18, 8, 13, 13));
-    QSettings().clear();
 }
 
 void MagicWandTest::matRegionToImage_readsRowsThroughStep()

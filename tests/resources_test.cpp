@@ -1,5 +1,6 @@
 #include "app/QualityDlg.h"
 #include "resources/Resources.h"
+#include "tests/support/IsolatedSettings.h"
 #include "widgets/SliderSpinBox.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <set>
 
 class ResourcesTest : public QObject
@@ -38,6 +40,8 @@ class ResourcesTest : public QObject
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void imageFormatPluginsAreInstalled();
     void treeHoldsTheImages();
     void iconsAndTwinsLoad();
@@ -54,6 +58,9 @@ private slots:
     void cataloguesTranslateTheirContext();
     void localeWithCountryFallsBackToLanguage();
     void translationSourcesAreComplete();
+
+private:
+    std::unique_ptr<IsolatedSettings> settings;
 };
 
 namespace {
@@ -189,6 +196,17 @@ QMainWindow *makeStyledWindow()
 void ResourcesTest::initTestCase()
 {
     Resources::initialise();
+}
+
+// The quality dialog reads its start value from the settings.
+void ResourcesTest::init()
+{
+    settings = std::make_unique<IsolatedSettings>();
+}
+
+void ResourcesTest::cleanup()
+{
+    settings.reset();
 }
 
 void ResourcesTest::imageFormatPluginsAreInstalled()

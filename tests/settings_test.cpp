@@ -1,6 +1,7 @@
 #include "document/Settings.h"
 #include "tests/support/IsolatedSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,6 +26,9 @@ private slots:
     void toleranceAndQualityAreReadUnclamped();
     void emptyLocaleStaysEmpty();
     void deletedFolderGivesPicturesLocation();
+    void emptyFolderGivesPicturesLocation();
+    void startFolderFallsBackToHome_data();
+    void startFolderFallsBackToHome();
     void geometryLivesInSettingsGroup();
     void recentFilesKeepFiveNewestFirst();
     void recentFileAddedAgainMovesToFront();
@@ -157,6 +161,36 @@ void SettingsTest::deletedFolderGivesPicturesLocation()
     }
     QCOMPARE(Settings::defaultFolder(), pictures);
     QCOMPARE(Settings::folder(), gone);
+}
+
+void SettingsTest::emptyFolderGivesPicturesLocation()
+{
+    Settings::setFolder(QString());
+    QCOMPARE(Settings::defaultFolder(),
+             QStandardPaths::standardLocations(QStandardPaths::PicturesLocation).value(0));
+}
+
+void SettingsTest::startFolderFallsBackToHome_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("pictures");
+    QTest::addColumn<QString>("start");
+    const QString existing = QCoreApplication::applicationDirPath();
+    const QString gone = existing + QStringLiteral("/no-such-folder");
+    const QString pictures = QStringLiteral("/photos");
+    QTest::newRow("existing") << existing << QString() << existing;
+    QTest::newRow("empty, pictures") << QString() << pictures << pictures;
+    QTest::newRow("gone, pictures") << gone << pictures << pictures;
+    QTest::newRow("empty, no pictures") << QString() << QString() << QDir::homePath();
+    QTest::newRow("gone, no pictures") << gone << QString() << QDir::homePath();
+}
+
+void SettingsTest::startFolderFallsBackToHome()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, pictures);
+    QFETCH(QString, start);
+    QCOMPARE(Settings::defaultFolderFrom(stored, pictures), start);
 }
 
 void SettingsTest::geometryLivesInSettingsGroup()

@@ -8,8 +8,10 @@
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
 #include "document/ScribbleClearCommand.h"
+#include "document/SnapshotFile.h"
 #include "support/ImageCompare.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryFile>
@@ -62,8 +64,8 @@ QImage *patternedPhoto(QImage::Format format, int width, int height)
 // Snapshot files of a fill that turned the rectangle into a solid colour.
 struct FillSnapshots
 {
-    QTemporaryFile *before = nullptr;
-    QTemporaryFile *after = nullptr;
+    SnapshotFile *before = nullptr;
+    SnapshotFile *after = nullptr;
     QImage result;
 };
 
@@ -79,6 +81,12 @@ FillSnapshots makeFill(const QImage &photo, const QRect &rect, QRgb fillValue)
     fill.before = saveRegionToTempFile(photo, rect);
     fill.after = saveRegionToTempFile(fill.result, rect);
     return fill;
+}
+
+// Descriptors the process has open now.
+int openDescriptorCount()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
 } // namespace
@@ -99,6 +107,7 @@ private slots:
     void imageCommand_undoRedoBitExact();
     void imageCommand_refusesWrongSnapshot();
     void saveRegion_reportsFailure();
+    void longSession_holdsNoDescriptorsAndLeavesNoFiles();
     void document_deletesMixedHistoryAndItsFiles();
 };
 
@@ -222,7 +231,6 @@ void UndoCommandsTest::imageCommand_undoRedoBitExact()
     const QRect rect(10, 5, 30, 20);
     FillSnapshots fill = makeFill(original, rect, 0xFF336699);
     QVERIFY(fill.before && fill.after);
-    QVERIFY(!fill.before->isOpen() && !fill.after->isOpen());   // no descriptor held
 
     auto *command = new ImageChangeCommand(doc.imageLayer, fill.before, fill.after, rect);
     doc.undoStack.push(command);
@@ -233,7 +241,6 @@ void UndoCommandsTest::imageCommand_undoRedoBitExact()
         doc.undoStack.redo();
     }
     QCOMPARE(doc.imageLayer->image->format(), format);
-    QVERIFY(!command->before->isOpen() && !command->after->isOpen());
 }
 
 void UndoCommandsTest::imageCommand_refusesWrongSnapshot()
@@ -251,14 +258,22 @@ void UndoCommandsTest::imageCommand_refusesWrongSnapshot()
     FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
 
     // A file that holds no PNG, and missing files.
-    auto *garbage = new QTemporaryFile;
-    QVERIFY(garbage->open());
-    garbage->write("not an image");
-    garbage->close();
-    ImageChangeCommand unreadable(doc.imageLayer, garbage, nullptr, rect);
+    QTemporaryFile garbage;
+    QVERIFY(garbage.open());
+    garbage.write("not an image");
+    garbage.close();
+    garbage.setAutoRemove(false);
+    ImageChangeCommand unreadable(doc.imageLayer, new SnapshotFile(garbage.fileName()), nullptr, rect);
     QVERIFY(!unreadable.apply(unreadable.before));
     unreadable.redo();
     unreadable.undo();
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+
+    // A snapshot whose file went from disk behind the program's back.
+    FillSnapshots removed = makeFill(original, rect, 0xFF000000);
+    QVERIFY(QFile::remove(removed.after->fileName()));
+    ImageChangeCommand vanished(doc.imageLayer, removed.before, removed.after, rect);
+    QVERIFY(!vanished.apply(vanished.after));
     FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
 
     // A rectangle reaching past the photo.
@@ -281,18 +296,50 @@ void UndoCommandsTest::saveRegion_reportsFailure()
     qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(0xFF102030);
-    std::unique_ptr<QTemporaryFile> file(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
+    std::unique_ptr<SnapshotFile> file(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
     if (saved.isNull())
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", saved);
     QVERIFY(!file);
 
-    std::unique_ptr<QTemporaryFile> good(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
+    std::unique_ptr<SnapshotFile> good(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
     QVERIFY(good);
-    QVERIFY(!std::unique_ptr<QTemporaryFile>(saveRegionToTempFile(image, QRect())));
-    QVERIFY(!std::unique_ptr<QTemporaryFile>(saveRegionToTempFile(image, QRect(15, 15, 10, 10))));
-    QVERIFY(QFile::exists(good->fileName()));
+    QVERIFY(!std::unique_ptr<SnapshotFile>(saveRegionToTempFile(image, QRect())));
+    QVERIFY(!std::unique_ptr<SnapshotFile>(saveRegionToTempFile(image, QRect(15, 15, 10, 10))));
+    const QString goodName = good->fileName();
+    QVERIFY(QFile::exists(goodName));
+    good.reset();
+    QVERIFY(!QFile::exists(goodName));
+}
+
+void UndoCommandsTest::longSession_holdsNoDescriptorsAndLeavesNoFiles()
+{
+    if (!QDir(QStringLiteral("/proc/self/fd")).exists())
+        QSKIP("needs /proc/self/fd to count open descriptors");
+    // With the usual limit of 1024 descriptors, a few hundred fills must not use them up.
+    const int fills = 300;
+    auto doc = std::make_unique<Document>(patternedPhoto(QImage::Format_RGB32, 40, 30));
+    const QRect rect(4, 4, 12, 8);
+    const int descriptorsBefore = openDescriptorCount();
+    QStringList files;
+    for (int i = 0; i < fills; ++i) {
+        FillSnapshots fill = makeFill(*doc->imageLayer->image, rect, 0xFF000000u | QRgb(i));
+        QVERIFY2(fill.before && fill.after, qPrintable(QStringLiteral("snapshot %1 failed").arg(i)));
+        files << fill.before->fileName() << fill.after->fileName();
+        doc->undoStack.push(new ImageChangeCommand(doc->imageLayer, fill.before, fill.after, rect));
+    }
+    QCOMPARE(doc->imageLayer->image->pixel(rect.topLeft()), 0xFF000000u | QRgb(fills - 1));
+    for (int i = 0; i < fills; ++i)
+        doc->undoStack.undo();   // reading every snapshot back leaves nothing open either
+    QVERIFY2(openDescriptorCount() <= descriptorsBefore + 4,
+             qPrintable(QStringLiteral("%1 descriptors open, %2 before").arg(openDescriptorCount()).arg(descriptorsBefore)));
+    for (const QString &name : qAsConst(files))
+        QVERIFY2(QFile::exists(name), qPrintable(name));
+
+    doc.reset();
+    for (const QString &name : qAsConst(files))
+        QVERIFY2(!QFile::exists(name), qPrintable(name));
 }
 
 void UndoCommandsTest::document_deletesMixedHistoryAndItsFiles()

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QString>
 #include <QtTest>
 
 // Compares two images pixel for pixel as 32-bit values. On a mismatch both images are
-// written as PNG files into the test's working folder, so the difference can be looked at.
+// written as PNG files beside the test program in the build folder, so the difference
+// can be looked at; not into the current folder, which is the source tree when a test
+// program is started from there by hand.
 namespace ImageCompare {
 
 inline QString firstDifference(const QImage &actual, const QImage &expected)
@@ -33,8 +36,9 @@ inline bool same(const QImage &actual, const QImage &expected, const QString &na
     *why = firstDifference(actual, expected);
     if (why->isEmpty())
         return true;
-    actual.save(QDir::current().filePath(name + QStringLiteral("-actual.png")));
-    expected.save(QDir::current().filePath(name + QStringLiteral("-expected.png")));
+    const QDir folder(QCoreApplication::applicationDirPath());
+    actual.save(folder.filePath(name + QStringLiteral("-actual.png")));
+    expected.save(folder.filePath(name + QStringLiteral("-expected.png")));
     return false;
 }
 
