@@ -99,6 +99,7 @@ void MainWindow::commitResult(const QImage &result)
         // Without both snapshots the change could not be undone: keep the photo and the marks.
         delete before;
         delete after;
+        progressDialog->reset();
         filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(QDir::tempPath())));
         return;
     }

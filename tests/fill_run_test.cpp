@@ -14,6 +14,7 @@
 #include "view/MainView.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressDialog>
@@ -208,6 +209,7 @@ void FillRunTest::cancelFromTheDialogAddsNothing()
     const int steps = w->document->undoStack.count();
 
     ModalDialogAnswerer answerer;
+    answerer.onlyFor("QProgressDialog");
     answerer.clickButton(QStringLiteral("Cancel"));
     w->fillora();
     QTRY_VERIFY(answerer.answered());
@@ -241,6 +243,7 @@ void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
 
     QString shown;
     ModalDialogAnswerer answerer;
+    answerer.onlyFor("MessageDlg");
     answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
         shown = dialog->findChild<QLabel *>()->text();
     });
@@ -259,11 +262,16 @@ void FillRunTest::unwritableSnapshotsChangeNothing()
     MainWindow *w = windowWithMarkedPhoto(new MainWindow);
     const QImage before = w->document->imageLayer->image->copy();
     const int steps = w->document->undoStack.count();
+    // A folder where not even root can create files; a missing one would make
+    // the toolkit fall back to another folder.
+    if (!QFileInfo(QStringLiteral("/proc/self")).isDir())
+        QSKIP("needs /proc");
     const QByteArray temporaryFolder = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(files->filePath(QStringLiteral("gone"))));
+    qputenv("TMPDIR", "/proc");
 
     QString shown;
     ModalDialogAnswerer answerer;
+    answerer.onlyFor("MessageDlg");
     answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
         shown = dialog->findChild<QLabel *>()->text();
     });
@@ -274,7 +282,7 @@ void FillRunTest::unwritableSnapshotsChangeNothing()
     if (temporaryFolder.isEmpty())
         qunsetenv("TMPDIR");
 
-    QVERIFY(shown.startsWith(QStringLiteral("Cannot write file")));
+    QVERIFY2(shown.startsWith(QStringLiteral("Cannot write file")), qPrintable(shown));
     QCOMPARE(w->document->undoStack.count(), steps);
     QCOMPARE(*w->document->imageLayer->image, before);
     QVERIFY(w->document->mask->bounds.isValid());

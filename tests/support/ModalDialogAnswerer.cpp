@@ -82,7 +82,7 @@ void ModalDialogAnswerer::arm(Answer answer, Inspector inspect)
 void ModalDialogAnswerer::poll()
 {
     QWidget *dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible()) {
+    if (!dialog || !dialog->isVisible() || (className && !dialog->inherits(className))) {
         waitedMs += pollIntervalMs;
         if (waitedMs >= timeoutMs)
             timer.stop();

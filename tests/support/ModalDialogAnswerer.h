@@ -35,6 +35,9 @@ public:
     bool answered() const { return answeredDialog; }
     // False when the answer named a button the dialog did not have.
     bool buttonFound() const { return foundButton; }
+    // Answers only a dialog of this class (or a subclass), passing over others
+    // such as a progress dialog that shows first; null answers any.
+    void onlyFor(const char *dialogClass) { className = dialogClass; }
     // Gives up after this long without a modal widget (the default is 5 s).
     void setTimeout(int milliseconds) { timeoutMs = milliseconds; }
 
@@ -49,4 +52,5 @@ private:
     int waitedMs = 0;
     bool answeredDialog = false;
     bool foundButton = true;
+    const char *className = nullptr;
 };
