@@ -2,12 +2,15 @@
 
 #include "document/Settings.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +44,7 @@ SettingsDlg::SettingsDlg(QWidget *parent)
     // English is the language of the sources and needs no catalogue.
     languageBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
     addLanguages();
+    widenListToNames();
     selectLocale(Settings::locale());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -88,4 +92,24 @@ void SettingsDlg::selectLocale(const QString &code)
     const int index = languageBox->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         languageBox->setCurrentIndex(index);
+}
+
+// The list drops down as wide as the closed box, but under the style sheet an
+// entry needs more room than the box's own text, which cut long names off.
+void SettingsDlg::widenListToNames()
+{
+    QAbstractItemView *list = languageBox->view();
+    int widest = 0;
+    for (int i = 0; i < languageBox->count(); ++i) {
+        QStyleOptionMenuItem entry;
+        entry.initFrom(list);
+        entry.text = languageBox->itemText(i);
+        entry.menuItemType = QStyleOptionMenuItem::Normal;
+        entry.checkType = QStyleOptionMenuItem::NonExclusive;
+        entry.menuHasCheckableItems = true;
+        const QSize textSize = list->fontMetrics().size(Qt::TextSingleLine, entry.text);
+        const QSize entrySize = languageBox->style()->sizeFromContents(QStyle::CT_MenuItem, &entry, textSize, languageBox);
+        widest = qMax(widest, entrySize.width());
+    }
+    list->setMinimumWidth(widest + 2 * list->frameWidth());
 }

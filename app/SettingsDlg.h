@@ -25,5 +25,6 @@ public slots:
 
 private:
     void addLanguages();
+    void widenListToNames();
     void selectLocale(const QString &code);
 };
