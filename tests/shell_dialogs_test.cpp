@@ -372,7 +372,7 @@ void ShellDialogsTest::settingsDlgListsEveryCatalogue()
     };
     SettingsDlg dialog;
     QCOMPARE(languageEntries(dialog), expected);
-    // Only the catalogues' own names count: the data are the codes as strings.
+    // The code is kept as a string, as selectedLocale() and the setting hand it on.
     QCOMPARE(dialog.languageBox->itemData(9, Qt::UserRole).type(), QVariant::String);
 }
 
