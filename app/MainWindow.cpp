@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/WelcomeDlg.h"
 #include "document/Document.h"
 #include "document/Settings.h"
 #include "engine/FilloraWorker.h"
@@ -148,7 +149,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     firstShow = false;
     QTimer::singleShot(500, view, &MainView::zoomToFit);
-    if (Settings::showWelcomeScreen())
+    if (WelcomeDlg::showOnStartup())
         QTimer::singleShot(500, this, &MainWindow::welcome);
 }
 

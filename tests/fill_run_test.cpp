@@ -190,10 +190,11 @@ void FillRunTest::cancelledBeforeItStartsAddsNothing()
     MainWindow *w = windowWithMarkedPhoto(new MainWindow);
     const int steps = w->document->undoStack.count();
     w->fillora();
+    const QPointer<FilloraWorker> run = w->worker;
     w->cancel();
     QVERIFY(!w->worker);
-    QTRY_VERIFY(idle(w));
-    QTest::qWait(50);
+    QTRY_VERIFY(!run);
+    QVERIFY(idle(w));
     QCOMPARE(w->document->undoStack.count(), steps);
     QVERIFY(!w->isWindowModified());
     QVERIFY(w->document->mask->bounds.isValid());
@@ -212,9 +213,10 @@ void FillRunTest::cancelFromTheDialogAddsNothing()
     answerer.onlyFor("QProgressDialog");
     answerer.clickButton(QStringLiteral("Cancel"));
     w->fillora();
+    const QPointer<FilloraWorker> run = w->worker;
     QTRY_VERIFY(answerer.answered());
-    QTRY_VERIFY_WITH_TIMEOUT(idle(w), 20000);
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(!run, 20000);   // its finished() was handled
+    QVERIFY(idle(w));
     QCOMPARE(w->document->undoStack.count(), steps);
     QCOMPARE(*w->document->imageLayer->image, before);
     QVERIFY(!w->isWindowModified());
@@ -226,11 +228,13 @@ void FillRunTest::onlyTheNewerRunCommits()
     MainWindow *w = windowWithMarkedPhoto(new MainWindow);
     const int steps = w->document->undoStack.count();
     w->fillora();
-    FilloraWorker *first = w->worker;
+    const QPointer<FilloraWorker> first = w->worker;
     w->fillora();
-    QVERIFY(w->worker != first);
+    const QPointer<FilloraWorker> second = w->worker;
+    QVERIFY(second != first);
     QVERIFY(first->cancelled);
-    QTRY_VERIFY(idle(w));
+    QTRY_VERIFY(!first && !second);
+    QVERIFY(idle(w));
     QCOMPARE(w->document->undoStack.count(), steps + 1);
     QVERIFY(w->isWindowModified());
 }
@@ -293,10 +297,11 @@ void FillRunTest::closingTheImageDropsARunningResult()
 {
     MainWindow *w = windowWithMarkedPhoto(new MainWindow, QSize(400, 300));
     w->fillora();
+    const QPointer<FilloraWorker> run = w->worker;
     QVERIFY(w->closeImage());
     QVERIFY(!w->worker);
-    QTRY_VERIFY(idle(w));
-    QTest::qWait(100);
+    QTRY_VERIFY(!run);
+    QVERIFY(idle(w));
     QVERIFY(!w->document);
     QVERIFY(!w->isWindowModified());
 }
