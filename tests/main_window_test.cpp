@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/WelcomeDlg.h"
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/GuideLayer.h"
@@ -11,6 +12,7 @@
 #include "tests/support/InputEvents.h"
 #include "tests/support/IsolatedSettings.h"
 #include "tests/support/ModalDialogAnswerer.h"
+#include "tests/support/OpenedUrls.h"
 #include "tools/LassoTool.h"
 #include "tools/LineTool.h"
 #include "tools/MagicWandTool.h"
@@ -93,6 +95,8 @@ private slots:
     void clearLinesWithoutLinesPushesNothing();
     void closingAsksAfterStoringTheGeometry();
     void firstShowFitsTheImageOnce();
+    void firstShowOpensTheWelcomeDialogWhileWanted();
+    void helpActionsOpenTheMakersPages();
 
 private:
     MainWindow *makeWindow();
@@ -612,6 +616,41 @@ void MainWindowTest::firstShowFitsTheImageOnce()
     QTest::qWait(700);
     QCOMPARE(w->view->zoom, 2.0f);
     QVERIFY(fitted > 0.0f);
+}
+
+void MainWindowTest::firstShowOpensTheWelcomeDialogWhileWanted()
+{
+    Settings::setShowWelcomeScreen(true);
+    MainWindow *w = makeWindow();
+    bool welcomed = false;
+    ModalDialogAnswerer answerer;
+    answerer.setTimeout(3000);
+    answerer.onlyFor("WelcomeDlg");
+    answerer.pressEscape([&](QWidget *dialog) { welcomed = dialog->parentWidget() == w; });
+    w->show();
+    QTRY_VERIFY(answerer.answered());
+    QVERIFY(welcomed);
+
+    // Shown again after minimising: nothing is scheduled a second time.
+    w->showMinimized();
+    w->showNormal();
+    answerer.pressEscape();
+    QTest::qWait(800);
+    QVERIFY(!answerer.answered());
+}
+
+void MainWindowTest::helpActionsOpenTheMakersPages()
+{
+    OpenedUrls opened;
+    MainWindow *w = makeWindow();
+    w->facebookAct->trigger();
+    w->twitterAct->trigger();
+    w->helpAct->trigger();
+    QCOMPARE(opened.urls.size(), 3);
+    QCOMPARE(opened.urls.at(0).host(), QStringLiteral("www.facebook.com"));
+    QCOMPARE(opened.urls.at(1).host(), QStringLiteral("twitter.com"));
+    QCOMPARE(opened.urls.at(2).path(), QStringLiteral("/tutorials.html"));
+    QCOMPARE(opened.urls.at(2).query(), QStringLiteral("app=fillora&v=7"));
 }
 
 QTEST_MAIN(MainWindowTest)
