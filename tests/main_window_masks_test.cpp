@@ -1,0 +1,312 @@
+#include "app/MainWindow.h"
+#include "document/Document.h"
+#include "document/Donor.h"
+#include "document/GuideLayer.h"
+#include "document/ImageLayer.h"
+#include "document/LayerColors.h"
+#include "document/Scribble.h"
+#include "document/Settings.h"
+#include "resources/Resources.h"
+#include "tests/support/DialogAnswers.h"
+#include "tests/support/InputEvents.h"
+#include "tests/support/IsolatedSettings.h"
+#include "tests/support/ModalDialogAnswerer.h"
+#include "view/MainView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QString writeImage(const QTemporaryDir &dir, const QString &name, const QImage &image)
+{
+    const QString path = dir.filePath(name);
+    image.save(path, "PNG");
+    return path;
+}
+
+QImage photo(const QSize &size = QSize(80, 60))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(0xFF336699);
+    return image;
+}
+
+// Pixels equal to the mask colour, as the fill reads them.
+QRect redBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == maskColor)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+class MainWindowMasksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void maskRoundTrip();
+    void maskNameGetsThePngSuffix_data();
+    void maskNameGetsThePngSuffix();
+    void failedMaskLeavesEverything_data();
+    void failedMaskLeavesEverything();
+    void maskTakesTheWholeRectangleOfRed();
+    void paletteMaskLoadsLikeAFullOne();
+    void viewOriginalShowsTheStoredFileWhileHeld();
+    void viewOriginalShowsNothingWithoutAFile();
+
+private:
+    MainWindow *windowWithMarks();
+
+    std::unique_ptr<IsolatedSettings> settings;
+    std::unique_ptr<QTemporaryDir> files;
+    QPointer<MainWindow> window;
+    QString photoPath;
+};
+
+void MainWindowMasksTest::initTestCase()
+{
+    Resources::initialise();
+}
+
+void MainWindowMasksTest::init()
+{
+    settings = std::make_unique<IsolatedSettings>();
+    files = std::make_unique<QTemporaryDir>();
+    Settings::setShowWelcomeScreen(false);
+    photoPath = writeImage(*files, QStringLiteral("holiday.2020.png"), photo());
+}
+
+void MainWindowMasksTest::cleanup()
+{
+    delete window;
+    files.reset();
+    settings.reset();
+}
+
+// A photo with a mask stroke, a donor stroke and a guide line.
+MainWindow *MainWindowMasksTest::windowWithMarks()
+{
+    window = new MainWindow;
+    window->loadFile(photoPath);
+    window->view->zoom = 1.0f;
+    window->view->offset = QPointF();
+    InputEvents::drag(window->view, {QPointF(20, 20), QPointF(40, 20)});
+    window->donorAct->trigger();
+    InputEvents::drag(window->view, {QPointF(60, 50), QPointF(70, 50)});
+    window->maskAct->trigger();
+    window->document->guides->setLines({QLine(0, 0, 79, 59)});
+    return window;
+}
+
+void MainWindowMasksTest::maskRoundTrip()
+{
+    MainWindow *w = windowWithMarks();
+    // An erased part of the stroke is not part of the saved region.
+    w->eraserAct->trigger();
+    InputEvents::drag(w->view, {QPointF(38, 5), QPointF(38, 35)});
+    const QImage marked = w->document->mask->image->copy();
+    const QRect region = redBounds(marked);
+    QVERIFY(region.isValid());
+
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    const QString maskPath = files->filePath(QStringLiteral("marks.png"));
+    dialog.arm(answerer, maskPath);
+    w->saveMaskAct->trigger();
+    QCOMPARE(dialog.offeredFilter, QStringLiteral("PNG (*.png)"));
+    QCOMPARE(QFileInfo(dialog.offeredFiles.value(0)).fileName(), QStringLiteral("holiday-mask"));
+    QCOMPARE(QImage(maskPath).convertToFormat(QImage::Format_ARGB32), marked);
+    QVERIFY(!w->isWindowModified());
+
+    // Into a fresh copy of the photo: two undo steps, the red region back.
+    delete w;
+    window = new MainWindow;
+    window->loadFile(photoPath);
+    Document *doc = window->document;
+    const int steps = doc->undoStack.count();
+    dialog.arm(answerer, maskPath);
+    window->loadMaskAct->trigger();
+    QCOMPARE(doc->undoStack.count(), steps + 2);
+    QCOMPARE(redBounds(*doc->mask->image), region);
+    QCOMPARE(doc->mask->bounds, region);
+    QVERIFY(doc->donor->bounds.isValid());   // the automatic rectangle follows
+    QVERIFY(window->filloraAct->isEnabled());
+
+    doc->undoStack.undo();
+    QVERIFY(!doc->mask->bounds.isValid());
+}
+
+void MainWindowMasksTest::maskNameGetsThePngSuffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "plain" << "plain.png";
+    QTest::newRow("another suffix kept") << "mask.bmp" << "mask.bmp";
+}
+
+void MainWindowMasksTest::maskNameGetsThePngSuffix()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    MainWindow *w = windowWithMarks();
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, files->filePath(chosen));
+    w->saveMaskAct->trigger();
+    QFile file(files->filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+}
+
+void MainWindowMasksTest::failedMaskLeavesEverything_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong size") << "size" << "Mask size not equal image size.";
+    QTest::newRow("no red") << "empty" << "Empty mask";
+    QTest::newRow("not an image") << "garbage" << "Cannot read file %1.";
+    QTest::newRow("cannot write") << "unwritable" << "Cannot write file %1.";
+}
+
+void MainWindowMasksTest::failedMaskLeavesEverything()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    MainWindow *w = windowWithMarks();
+    Document *doc = w->document;
+    const QImage mask = doc->mask->image->copy();
+    const QImage donor = doc->donor->image->copy();
+    const int steps = doc->undoStack.count();
+
+    QString path = files->filePath(QStringLiteral("mask.png"));
+    if (kind == QLatin1String("size")) {
+        writeImage(*files, QStringLiteral("mask.png"), photo(QSize(81, 60)));
+    } else if (kind == QLatin1String("empty")) {
+        QImage blank(80, 60, QImage::Format_ARGB32);
+        blank.fill(0xFFFE0000);   // nearly red is not red
+        writeImage(*files, QStringLiteral("mask.png"), blank);
+    } else if (kind == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("definitely not a PNG");
+    } else {
+        path = QStringLiteral("/proc/fillora-mask.png");   // not even root writes there
+    }
+
+    ModalDialogAnswerer fileAnswerer;
+    FileDialogAnswer dialog;
+    dialog.arm(fileAnswerer, path);
+    ModalDialogAnswerer error;
+    MessageAnswer reported;
+    reported.arm(error, QStringLiteral("OK"));
+    if (kind == QLatin1String("unwritable"))
+        w->saveMaskAct->trigger();
+    else
+        w->loadMaskAct->trigger();
+
+    QCOMPARE(reported.text, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+    QCOMPARE(doc->undoStack.count(), steps);
+    QCOMPARE(*doc->mask->image, mask);
+    QCOMPARE(*doc->donor->image, donor);
+    QCOMPARE(doc->guides->lines.size(), 1);
+}
+
+void MainWindowMasksTest::maskTakesTheWholeRectangleOfRed()
+{
+    QImage file(80, 60, QImage::Format_ARGB32);
+    file.fill(0xFF000000);
+    file.setPixel(10, 10, maskColor);
+    file.setPixel(50, 40, maskColor);
+    const QString path = writeImage(*files, QStringLiteral("spots.png"), file);
+
+    MainWindow *w = windowWithMarks();
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, path);
+    w->loadMaskAct->trigger();
+    const Document *doc = w->document;
+    QCOMPARE(doc->mask->bounds, QRect(QPoint(10, 10), QPoint(50, 40)));
+    QCOMPARE(doc->mask->image->pixel(30, 20), 0xFF000000);   // black between the spots
+    QCOMPARE(qAlpha(doc->mask->image->pixel(60, 50)), 0);
+    // Donor strokes and lines went with the clear.
+    QVERIFY(doc->guides->lines.isEmpty());
+    QCOMPARE(doc->donor->actions.size(), 1);
+}
+
+void MainWindowMasksTest::paletteMaskLoadsLikeAFullOne()
+{
+    QImage palette(80, 60, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(0, 0, 0), maskColor});
+    palette.fill(0);
+    for (int x = 5; x < 15; ++x)
+        palette.setPixel(x, 7, 1);
+    const QString path = writeImage(*files, QStringLiteral("palette.png"), palette);
+    QCOMPARE(QImage(path).format(), QImage::Format_Indexed8);
+
+    window = new MainWindow;
+    window->loadFile(photoPath);
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, path);
+    window->loadMaskAct->trigger();
+    QCOMPARE(window->document->mask->bounds, QRect(5, 7, 10, 1));
+}
+
+void MainWindowMasksTest::viewOriginalShowsTheStoredFileWhileHeld()
+{
+    MainWindow *w = windowWithMarks();
+    // The edit differs from the file on disk.
+    QPainter(w->document->imageLayer->image).fillRect(QRect(0, 0, 10, 10), Qt::yellow);
+    w->setWindowModified(true);
+    const QList<Layer *> layers = w->view->layers;
+    Layer *current = w->view->currentLayer;
+    const int steps = w->document->undoStack.count();
+
+    QTest::mousePress(w->viewOriginalButton, Qt::LeftButton);
+    QVERIFY(w->comparisonLayer);
+    QCOMPARE(w->view->layers.size(), layers.size() + 1);
+    QCOMPARE(w->view->layers.last(), static_cast<Layer *>(w->comparisonLayer));
+    QCOMPARE(w->comparisonLayer->opacity, 100);
+    QVERIFY(w->comparisonLayer->visible);
+    QCOMPARE(w->comparisonLayer->image->pixel(5, 5), photo().pixel(5, 5));
+
+    QTest::mouseRelease(w->viewOriginalButton, Qt::LeftButton);
+    QVERIFY(!w->comparisonLayer);
+    QCOMPARE(w->view->layers, layers);
+    QCOMPARE(w->view->currentLayer, current);
+    QCOMPARE(w->document->undoStack.count(), steps);
+    QVERIFY(w->isWindowModified());
+    QVERIFY(w->exifData.empty());
+}
+
+void MainWindowMasksTest::viewOriginalShowsNothingWithoutAFile()
+{
+    MainWindow *w = windowWithMarks();
+    QFile::remove(photoPath);
+    const QList<Layer *> layers = w->view->layers;
+    QTest::mouseClick(w->viewOriginalButton, Qt::LeftButton);
+    QVERIFY(!w->comparisonLayer);
+    QTest::mousePress(w->viewOriginalButton, Qt::LeftButton);
+    QVERIFY(!w->comparisonLayer);
+    QCOMPARE(w->view->layers, layers);
+    QTest::mouseRelease(w->viewOriginalButton, Qt::LeftButton);
+}
+
+QTEST_MAIN(MainWindowMasksTest)
+#include "main_window_masks_test.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/support/ModalDialogAnswerer.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+
+// Answers the next file dialog with a file name (and a filter), or cancels it
+// when the name is empty; what the dialog offered is kept for the test.
+struct FileDialogAnswer
+{
+    void arm(ModalDialogAnswerer &answerer, const QString &name, const QString &filter = QString())
+    {
+        answerer.onlyFor("QFileDialog");
+        answerer.answerWith([=](QWidget *widget) {
+            auto *dialog = static_cast<QFileDialog *>(widget);
+            offeredFilter = dialog->selectedNameFilter();
+            offeredFiles = dialog->selectedFiles();
+            offeredDirectory = dialog->directory().absolutePath();
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            if (!filter.isEmpty())
+                dialog->selectNameFilter(filter);
+            // selectFile() leaves the name field alone while it has the focus.
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(name);
+            else
+                dialog->selectFile(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    }
+
+    QString offeredFilter;
+    QStringList offeredFiles;
+    QString offeredDirectory;
+};
+
+// Answers the next message box (the save question or an error) and keeps its text.
+struct MessageAnswer
+{
+    void arm(ModalDialogAnswerer &answerer, const QString &button)
+    {
+        answerer.onlyFor("MessageDlg");
+        auto inspect = [this](QWidget *dialog) { text = dialog->findChild<QLabel *>()->text(); };
+        if (button == QLatin1String("Escape"))
+            answerer.pressEscape(inspect);
+        else if (button == QLatin1String("Close"))
+            answerer.closeWindow(inspect);
+        else
+            answerer.clickButton(button, inspect);
+    }
+    QString text;
+};
