@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 #include "document/Document.h"
 #include "document/Donor.h"
+#include "document/ImageChangeCommand.h"
+#include "document/SnapshotFile.h"
 #include "document/GuideLayer.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
@@ -183,6 +185,15 @@ void FillRunTest::completedRunIsOneUndoStep()
     QCOMPARE(*doc->imageLayer->image, filled);
     QVERIFY(!doc->mask->bounds.isValid());
     QVERIFY(doc->guides->lines.isEmpty());
+
+    // The step's snapshots live on disk until the window goes with its document.
+    const QUndoCommand *step = doc->undoStack.command(doc->undoStack.count() - 1);
+    const auto *change = dynamic_cast<const ImageChangeCommand *>(step->child(0));
+    QVERIFY(change);
+    const QStringList snapshots = {change->before->fileName(), change->after->fileName()};
+    QVERIFY(QFile::exists(snapshots[0]) && QFile::exists(snapshots[1]));
+    delete w;
+    QVERIFY(!QFile::exists(snapshots[0]) && !QFile::exists(snapshots[1]));
 }
 
 void FillRunTest::cancelledBeforeItStartsAddsNothing()
