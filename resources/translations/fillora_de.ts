@@ -337,7 +337,7 @@ Möchten Sie die Änderungen speichern?</translation>
     </message>
     <message>
         <source>Mask size not equal image size.</source>
-        <translation>Die Maske ist nicht so groß wie das Bild.</translation>
+        <translation>Die Maske hat nicht die Größe des Bildes.</translation>
     </message>
     <message>
         <source>Empty mask</source>
