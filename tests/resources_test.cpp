@@ -19,17 +19,20 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResource>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 #include <memory>
 #include <set>
@@ -57,10 +60,12 @@ private slots:
     void cataloguesTranslateTheirContext_data();
     void cataloguesTranslateTheirContext();
     void localeWithCountryFallsBackToLanguage();
-    void translationSourcesAreComplete();
+    void cataloguesTranslateEveryText_data();
+    void cataloguesTranslateEveryText();
 
 private:
     std::unique_ptr<IsolatedSettings> settings;
+    QSet<QString> textsOfTheCode;
 };
 
 namespace {
@@ -130,12 +135,83 @@ std::set<QRgb> opaqueColours(const QString &path)
     return opaqueColours(QImage(path));
 }
 
-QString readSource(const QString &relativePath)
+// One message of a translation source (.ts) file.
+struct CatalogueMessage
 {
-    QFile file(QStringLiteral(FILLORA_SOURCE_DIR "/") + relativePath);
+    QString context;
+    QString source;
+    QString comment;
+    QString translation;
+    bool finished = true;
+};
+
+bool readCatalogue(const QString &path, QList<CatalogueMessage> &messages)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+        return false;
+    QXmlStreamReader xml(&file);
+    QString context;
+    CatalogueMessage message;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            message = CatalogueMessage{context, {}, {}, {}, true};
+        } else if (xml.name() == QLatin1String("source")) {
+            message.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("comment")) {
+            message.comment = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            message.finished = xml.attributes().value(QLatin1String("type")).isEmpty();
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            messages.append(message);
+        }
+    }
+    return !xml.hasError() && !messages.isEmpty();
+}
+
+QString key(const CatalogueMessage &message)
+{
+    QString text = message.context + QLatin1String(" \"") + message.source + QLatin1Char('"');
+    if (!message.comment.isEmpty())
+        text += QLatin1String(" (") + message.comment + QLatin1Char(')');
+    return text;
+}
+
+QSet<QString> keys(const QList<CatalogueMessage> &messages)
+{
+    QSet<QString> result;
+    for (const CatalogueMessage &message : messages)
+        result.insert(key(message));
+    return result;
+}
+
+// The texts that pass through tr() now, found as scripts/update-translations finds them.
+QList<CatalogueMessage> extractTextsOfTheCode()
+{
+    QList<CatalogueMessage> messages;
+    QTemporaryDir folder;
+    const QString ts = folder.filePath(QStringLiteral("code.ts"));
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(QStringLiteral(FILLORA_SOURCE_DIR));
+    lupdate.start(QStringLiteral(FILLORA_LUPDATE),
+                  {"-silent", "-locations", "none", "-I", ".", "app", "widgets", "document", "tools", "view", "-ts", ts});
+    if (lupdate.waitForFinished(60000) && lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0)
+        readCatalogue(ts, messages);
+    return messages;
+}
+
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%L?\\d+"));
+    QStringList found;
+    for (auto match = placeholder.globalMatch(text); match.hasNext();)
+        found.append(match.next().captured());
+    found.sort();
+    return found;
 }
 
 // A window with every kind of widget the sheet styles, including the tool
@@ -468,24 +544,49 @@ void ResourcesTest::localeWithCountryFallsBackToLanguage()
     QCOMPARE(brazilian.translate("QualityDlg", "Cancel"), QStringLiteral("Cancelar"));
 }
 
-void ResourcesTest::translationSourcesAreComplete()
+void ResourcesTest::cataloguesTranslateEveryText_data()
 {
-    const QRegularExpression message(QStringLiteral(
-        "<source>(.*?)</source>\\s*<translation( type=\"(unfinished|vanished|obsolete)\")?>(.*?)</translation>"),
-        QRegularExpression::DotMatchesEverythingOption);
-    for (const QString &code : languages) {
-        const QString ts = readSource(QStringLiteral("resources/translations/fillora_%1.ts").arg(code));
-        QVERIFY2(!ts.isEmpty(), qPrintable(code));
-        int count = 0;
-        for (auto match = message.globalMatch(ts); match.hasNext();) {
-            const auto m = match.next();
-            ++count;
-            const QString where = code + ": " + m.captured(1);
-            QVERIFY2(m.captured(2).isEmpty(), qPrintable(where + " is not finished"));
-            QVERIFY2(!m.captured(4).isEmpty(), qPrintable(where + " is empty"));
-            QVERIFY2(m.captured(4) != m.captured(1), qPrintable(where + " is a copy of the English text"));
-        }
-        QVERIFY2(count > 0, qPrintable(code));
+    QTest::addColumn<QString>("code");
+    for (const QString &code : languages)
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+void ResourcesTest::cataloguesTranslateEveryText()
+{
+    QFETCH(QString, code);
+    if (textsOfTheCode.isEmpty())
+        textsOfTheCode = keys(extractTextsOfTheCode());
+    QVERIFY2(!textsOfTheCode.isEmpty(), "lupdate found no texts in the code");
+
+    QList<CatalogueMessage> catalogue;
+    QVERIFY2(readCatalogue(QStringLiteral(FILLORA_SOURCE_DIR "/resources/translations/fillora_%1.ts").arg(code),
+                           catalogue), qPrintable(code));
+    const QSet<QString> listed = keys(catalogue);
+    const QStringList missing = (textsOfTheCode - listed).values();
+    const QStringList stale = (listed - textsOfTheCode).values();
+    QVERIFY2(missing.isEmpty() && stale.isEmpty(),
+             qPrintable(QStringLiteral("run scripts/update-translations; missing: %1; no longer in the code: %2")
+                            .arg(missing.join(" | "), stale.join(" | "))));
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/translations/fillora_%1.qm").arg(code)));
+    for (const CatalogueMessage &message : catalogue) {
+        const QString where = code + QLatin1String(": ") + key(message);
+        QVERIFY2(message.finished, qPrintable(where + " is not finished"));
+        QVERIFY2(!message.translation.isEmpty(), qPrintable(where + " is empty"));
+        // Names such as Fillora stay as they are; a phrase never reads as in English.
+        QVERIFY2(!message.source.contains(QLatin1Char(' ')) || message.translation != message.source,
+                 qPrintable(where + " is a copy of the English text"));
+        const QString compiled = translator.translate(message.context.toUtf8().constData(),
+                                                      message.source.toUtf8().constData(),
+                                                      message.comment.isEmpty() ? nullptr : message.comment.toUtf8().constData());
+        QVERIFY2(compiled == message.translation, qPrintable(where + " compiles to " + compiled));
+        QVERIFY2(placeholders(message.translation) == placeholders(message.source),
+                 qPrintable(where + " has other placeholders: " + message.translation));
+        QVERIFY2(message.translation.count(QLatin1Char('\n')) == message.source.count(QLatin1Char('\n')),
+                 qPrintable(where + " has other line breaks: " + message.translation));
+        QVERIFY2(message.translation.endsWith(QLatin1String("...")) == message.source.endsWith(QLatin1String("...")),
+                 qPrintable(where + " gains or loses the trailing dots: " + message.translation));
     }
 }
 
