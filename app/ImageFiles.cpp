@@ -1,0 +1,185 @@
+#include "app/ImageFiles.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QString>
+#include <QTransform>
+
+#include <exiv2/exiv2.hpp>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Exiv2 writes its warnings to stderr by default; metadata problems are never
+// reported, so its log stays silent.
+void muteExiv2Log()
+{
+    static const bool muted = [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        return true;
+    }();
+    Q_UNUSED(muted)
+}
+
+// Exiv2 has no wide-character path API on Linux: it takes the name in the local
+// 8-bit encoding, as QFile does. The absolute path keeps Exiv2 from taking a
+// relative name that starts like "http:" or "data:" for a remote resource.
+std::unique_ptr<Exiv2::Image> openForMetadata(const QString &fileName)
+{
+    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    return std::unique_ptr<Exiv2::Image>(
+        Exiv2::ImageFactory::open(path.toStdString(), false).release());
+}
+
+std::unique_ptr<Exiv2::Image> openForMetadata(const QByteArray &bytes)
+{
+    return std::unique_ptr<Exiv2::Image>(
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
+                                  bytes.size()).release());
+}
+
+int rotationFor(long orientation)
+{
+    switch (orientation) {
+    case 3:
+        return 180;
+    case 6:
+        return 90;
+    case 8:
+        return 270;
+    default: // mirrored and unknown values stay as read
+        return 0;
+    }
+}
+
+// Turns *image upright and records that in the orientation datum.
+void applyOrientation(QImage *image, Exiv2::ExifData *exifData)
+{
+    const auto datum = exifData->findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (datum == exifData->end())
+        return;
+    const long orientation = datum->toLong(0);
+    if (orientation == 1)
+        return;
+    const QImage turned = image->transformed(QTransform().rotate(rotationFor(orientation)),
+                                             Qt::FastTransformation);
+    // Without memory for the turned copy the pixels stay as read and the datum
+    // keeps saying how to show them.
+    if (turned.isNull())
+        return;
+    *image = turned;
+    datum->setValue("1");
+}
+
+QByteArray writerFormat(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().toLower().toLatin1();
+}
+
+bool encodeImage(const QImage &image, const QByteArray &format, int quality, QByteArray *encoded)
+{
+    if (format.isEmpty())
+        return false;
+    QBuffer buffer(encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    return writer.write(image);
+}
+
+Exiv2::IptcData programIptcData()
+{
+    Exiv2::IptcData iptc;
+    // The plain name, not the ISO 2022 escape sequence that IPTC defines for UTF-8.
+    iptc["Iptc.Envelope.CharacterSet"].setValue("UTF-8");
+    iptc["Iptc.Application2.Program"].setValue("Fillora");
+    return iptc;
+}
+
+// The encoded image with the metadata added, or empty when Exiv2 cannot add them
+// (BMP, EXIF too large for a JPEG segment, damaged EXIF).
+QByteArray withMetadata(const QByteArray &encoded, const Exiv2::ExifData &exifData)
+{
+    muteExiv2Log();
+    try {
+        const auto image = openForMetadata(encoded);
+        if (!image)
+            return {};
+        image->setIptcData(programIptcData());
+        if (!exifData.empty()) {
+            Exiv2::ExifData edited = exifData;
+            Exiv2::ExifThumb(edited).erase();
+            image->setExifData(edited);
+        }
+        image->writeMetadata();
+
+        Exiv2::BasicIo &io = image->io();
+        const long size = static_cast<long>(io.size());
+        if (io.open() != 0)
+            return {};
+        const Exiv2::DataBuf bytes = io.read(size);
+        io.close();
+        if (bytes.size_ != size)
+            return {};
+        return QByteArray(reinterpret_cast<const char *>(bytes.pData_), bytes.size_);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// QSaveFile writes beside the target and renames over it only on commit, so an
+// interrupted or failed write leaves the old file as it was. It refuses an
+// existing file that is not writable, as a plain write would.
+bool replaceFile(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+QImage *loadImageWithOrientation(const QString &fileName, Exiv2::ExifData *exifData)
+{
+    // Qt's TIFF reader turns pixels by the orientation tag itself; they are
+    // turned here, once, for every format.
+    QImageReader reader(fileName);
+    reader.setAutoTransform(false);
+    auto image = std::make_unique<QImage>(reader.read());
+    if (image->isNull())
+        return nullptr;
+
+    muteExiv2Log();
+    try {
+        const auto metadata = openForMetadata(fileName);
+        if (!metadata)
+            return image.release();
+        metadata->readMetadata();
+        *exifData = metadata->exifData();
+        applyOrientation(image.get(), exifData);
+    } catch (const std::exception &) {
+        // The image as far as it was turned; the EXIF data as far as copied.
+    }
+    return image.release();
+}
+
+bool saveImageFile(const QImage &image, const QString &fileName, int quality,
+                   const Exiv2::ExifData &exifData)
+{
+    QByteArray encoded;
+    if (!encodeImage(image, writerFormat(fileName), quality, &encoded))
+        return false;
+    const QByteArray complete = withMetadata(encoded, exifData);
+    return replaceFile(fileName, complete.isEmpty() ? encoded : complete);
+}
