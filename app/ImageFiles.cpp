@@ -66,17 +66,22 @@ void applyOrientation(QImage *image, Exiv2::ExifData *exifData)
     const auto datum = exifData->findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
     if (datum == exifData->end())
         return;
-    const long orientation = datum->toLong(0);
-    if (orientation == 1)
+    const long orientation = datum->count() > 0 ? datum->toLong(0) : 0;
+    if (orientation == 1 && datum->typeId() == Exiv2::unsignedShort)
         return;
-    const QImage turned = image->transformed(QTransform().rotate(rotationFor(orientation)),
-                                             Qt::FastTransformation);
-    // Without memory for the turned copy the pixels stay as read and the datum
-    // keeps saying how to show them.
-    if (turned.isNull())
-        return;
-    *image = turned;
-    datum->setValue("1");
+    const int rotation = rotationFor(orientation);
+    if (rotation != 0) {
+        const QImage turned = image->transformed(QTransform().rotate(rotation), Qt::FastTransformation);
+        // Without memory for the turned copy the pixels stay as read and the
+        // datum keeps saying how to show them.
+        if (turned.isNull())
+            return;
+        *image = turned;
+    }
+    // A SHORT, as EXIF defines the tag: read from the text "1", a value stored
+    // with another type (a rational 6/1, say) would stay as it was or read back
+    // as something else.
+    *datum = uint16_t(1);
 }
 
 QByteArray writerFormat(const QString &fileName)

@@ -278,36 +278,49 @@ void ImageFilesTest::init()
 void ImageFilesTest::loadTurnsByOrientation_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("orientation"); // 0: no orientation tag
+    QTest::addColumn<QString>("orientation"); // empty: no orientation tag
+    QTest::addColumn<int>("type");            // how the file stores it
     QTest::addColumn<QSize>("size");
     QTest::addColumn<Corner>("mark");
-    QTest::addColumn<QString>("keptOrientation");
 
     const QSize turned = photoSize.transposed();
     const QString jpg = QStringLiteral("jpg");
-    QTest::newRow("jpeg, no tag") << jpg << 0 << photoSize << Corner::TopLeft << "(absent)";
-    QTest::newRow("jpeg, 1") << jpg << 1 << photoSize << Corner::TopLeft << "1";
-    QTest::newRow("jpeg, 3: half turn") << jpg << 3 << photoSize << Corner::BottomRight << "1";
-    QTest::newRow("jpeg, 6: clockwise") << jpg << 6 << turned << Corner::TopRight << "1";
-    QTest::newRow("jpeg, 8: anticlockwise") << jpg << 8 << turned << Corner::BottomLeft << "1";
-    QTest::newRow("jpeg, 2: mirrored, not turned") << jpg << 2 << photoSize << Corner::TopLeft << "1";
-    QTest::newRow("jpeg, 9: unknown") << jpg << 9 << photoSize << Corner::TopLeft << "1";
-    QTest::newRow("png, 6") << "png" << 6 << turned << Corner::TopRight << "1";
-    QTest::newRow("tiff, 6") << "tif" << 6 << turned << Corner::TopRight << "1";
-    QTest::newRow("tiff, 3") << "tif" << 3 << photoSize << Corner::BottomRight << "1";
+    const int shortType = Exiv2::unsignedShort;
+    QTest::newRow("jpeg, no tag") << jpg << "" << shortType << photoSize << Corner::TopLeft;
+    QTest::newRow("jpeg, 1") << jpg << "1" << shortType << photoSize << Corner::TopLeft;
+    QTest::newRow("jpeg, 3: half turn") << jpg << "3" << shortType << photoSize << Corner::BottomRight;
+    QTest::newRow("jpeg, 6: clockwise") << jpg << "6" << shortType << turned << Corner::TopRight;
+    QTest::newRow("jpeg, 8: anticlockwise") << jpg << "8" << shortType << turned << Corner::BottomLeft;
+    QTest::newRow("jpeg, 2: mirrored, not turned") << jpg << "2" << shortType << photoSize << Corner::TopLeft;
+    QTest::newRow("jpeg, 9: unknown") << jpg << "9" << shortType << photoSize << Corner::TopLeft;
+    QTest::newRow("jpeg, no value") << jpg << " " << shortType << photoSize << Corner::TopLeft;
+    QTest::newRow("jpeg, 6 as a rational") << jpg << "6/1" << int(Exiv2::unsignedRational) << turned
+                                           << Corner::TopRight;
+    QTest::newRow("jpeg, 6 as a long") << jpg << "6" << int(Exiv2::unsignedLong) << turned << Corner::TopRight;
+    QTest::newRow("jpeg, 1 as text") << jpg << "1" << int(Exiv2::asciiString) << photoSize << Corner::TopLeft;
+    // Qt's TIFF reader would turn by the tag itself: once only.
+    QTest::newRow("png, 6") << "png" << "6" << shortType << turned << Corner::TopRight;
+    QTest::newRow("tiff, 6") << "tif" << "6" << shortType << turned << Corner::TopRight;
+    QTest::newRow("tiff, 3") << "tif" << "3" << shortType << photoSize << Corner::BottomRight;
 }
 
 void ImageFilesTest::loadTurnsByOrientation()
 {
     QFETCH(QString, format);
-    QFETCH(int, orientation);
+    QFETCH(QString, orientation);
+    QFETCH(int, type);
     QFETCH(QSize, size);
     QFETCH(Corner, mark);
-    QFETCH(QString, keptOrientation);
 
+    Exiv2::ExifData fileExif = cameraExif(0, true);
+    if (!orientation.isEmpty()) {
+        const auto value = Exiv2::Value::create(Exiv2::TypeId(type));
+        value->read(orientation.trimmed().toStdString());
+        fileExif.add(Exiv2::ExifKey("Exif.Image.Orientation"), value.get());
+    }
     const QString fileName = path(QStringLiteral("photo.") + format);
     QVERIFY(writeWithExif(fileName, markedPhoto(photoSize.width(), photoSize.height()),
-                          qPrintable(format), cameraExif(orientation, true)));
+                          qPrintable(format), fileExif));
     const QByteArray before = contents(fileName);
 
     Exiv2::ExifData exif;
@@ -315,7 +328,12 @@ void ImageFilesTest::loadTurnsByOrientation()
     QVERIFY(image);
     QCOMPARE(image->size(), size);
     verifyMarkIn(*image, mark);
-    QCOMPARE(exifText(exif, "Exif.Image.Orientation"), keptOrientation);
+    const auto kept = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    QCOMPARE(kept == exif.end(), orientation.isEmpty());
+    if (kept != exif.end()) {
+        QCOMPARE(int(kept->typeId()), int(Exiv2::unsignedShort));
+        QCOMPARE(QString::fromStdString(kept->toString()), QStringLiteral("1"));
+    }
     QCOMPARE(exifText(exif, "Exif.Image.Model"), QStringLiteral("Fieldcam 7"));
     QCOMPARE(contents(fileName), before);
 }
