@@ -153,12 +153,45 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
     return file.commit();
 }
 
+// libpng allocates and clears a chunk's buffer at its declared length before it
+// reads the chunk, so a file of a few hundred bytes that claims a 2 GB text chunk
+// costs seconds and gigabytes before it is refused. No chunk of a readable PNG
+// is longer than the rest of its file.
+bool pngChunksFitFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the image reader reports it
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (file.read(signature.size()) != signature)
+        return true;
+    const qint64 size = file.size();
+    const int chunkFrame = 12; // length, type and checksum
+    for (qint64 offset = signature.size(); offset + chunkFrame <= size;) {
+        if (!file.seek(offset))
+            return true;
+        const QByteArray header = file.read(8);
+        if (header.size() != 8)
+            return true;
+        const auto *bytes = reinterpret_cast<const uchar *>(header.constData());
+        const qint64 length = qint64(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+        if (length > size - offset - chunkFrame)
+            return false;
+        if (header.endsWith("IEND"))
+            break;
+        offset += chunkFrame + length;
+    }
+    return true;
+}
+
 } // namespace
 
 QImage *loadImageWithOrientation(const QString &fileName, Exiv2::ExifData *exifData)
 {
     // Qt's TIFF reader turns pixels by the orientation tag itself; they are
     // turned here, once, for every format.
+    if (!pngChunksFitFile(fileName))
+        return nullptr;
     QImageReader reader(fileName);
     reader.setAutoTransform(false);
     auto image = std::make_unique<QImage>(reader.read());

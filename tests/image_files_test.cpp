@@ -12,6 +12,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <functional>
@@ -213,6 +214,25 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     putBigEndian(&png, ihdr + 8, height);
     putBigEndian(&png, ihdr + 17, crc32(png.mid(ihdr, 17)));
     return png;
+}
+
+// A one-pixel PNG with a text chunk after its header that claims length bytes
+// and holds a few.
+QByteArray pngWithTextClaiming(quint32 length)
+{
+    QByteArray png = encoded(QImage(1, 1, QImage::Format_RGB32), "png");
+    QByteArray chunk(4, '\0');
+    putBigEndian(&chunk, 0, length);
+    chunk += QByteArray("zTXtRaw profile type exif\0\0", 27) + QByteArray(64, 'x');
+    const int afterHeader = 8 + 12 + 13;
+    return png.insert(afterHeader, chunk);
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 QByteArray truncated(const QByteArray &bytes)
@@ -530,6 +550,8 @@ void ImageFilesTest::badInputIsRefusedOrRead_data()
     QTest::newRow("empty file") << "empty.png" << QByteArray() << false;
     QTest::newRow("png claiming 10^12 pixels") << "huge.png" << pngClaiming(1000000, 1000000)
                                                << false;
+    QTest::newRow("png text chunk claiming 2 GB") << "text.png" << pngWithTextClaiming(0x7f000000)
+                                                  << false;
     QTest::newRow("exif ifd runs past its segment")
         << "a.jpg" << jpegWithPatchedExif(8, QByteArray("\xff\xff", 2)) << true;
     QTest::newRow("exif ifd offset far outside")
@@ -549,7 +571,9 @@ void ImageFilesTest::badInputIsRefusedOrRead()
     const QString fileName = path(name);
     writeContents(fileName, bytes);
     Exiv2::ExifData exif;
+    const long peakBefore = peakResidentKilobytes();
     const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &exif));
+    QVERIFY2(peakResidentKilobytes() - peakBefore < 256 * 1024, "a small file took much memory");
 
     QCOMPARE(bool(image), read);
     if (!image) {
