@@ -188,10 +188,10 @@ bool pngChunksFitFile(const QString &fileName)
 
 QImage *loadImageWithOrientation(const QString &fileName, Exiv2::ExifData *exifData)
 {
-    // Qt's TIFF reader turns pixels by the orientation tag itself; they are
-    // turned here, once, for every format.
     if (!pngChunksFitFile(fileName))
         return nullptr;
+    // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
+    // are turned below, once, for every format.
     QImageReader reader(fileName);
     reader.setAutoTransform(false);
     auto image = std::make_unique<QImage>(reader.read());

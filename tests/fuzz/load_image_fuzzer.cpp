@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -40,10 +41,27 @@ bool writeInput(const uint8_t *data, size_t size)
            && file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
 }
 
-bool plausibleSize()
+quint32 bigEndian32(const uint8_t *bytes)
 {
-    const QSize size = QImageReader(inputName).size();
-    return !size.isValid() || qint64(size.width()) * size.height() <= maxPixels;
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+}
+
+// A PNG's size is read from its header here: QImageReader::size() would run
+// libpng over the chunks before the pixels, as the loader's own check must.
+bool plausibleSize(const uint8_t *data, size_t size)
+{
+    qint64 width = 0, height = 0;
+    if (size >= 24 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        width = bigEndian32(data + 16);
+        height = bigEndian32(data + 20);
+    } else {
+        const QSize claimed = QImageReader(inputName).size();
+        if (!claimed.isValid())
+            return true;
+        width = claimed.width();
+        height = claimed.height();
+    }
+    return width <= maxPixels && height <= maxPixels && width * height <= maxPixels;
 }
 
 } // namespace
@@ -61,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (!writeInput(data, size) || !plausibleSize())
+    if (!writeInput(data, size) || !plausibleSize(data, size))
         return 0;
 
     Exiv2::ExifData exif;
