@@ -126,15 +126,15 @@ QByteArray withMetadata(const QByteArray &encoded, const Exiv2::ExifData &exifDa
         }
         image->writeMetadata();
 
+        // The memory buffer holds the rewritten file; one copy takes it out.
         Exiv2::BasicIo &io = image->io();
-        const long size = static_cast<long>(io.size());
-        if (io.open() != 0)
+        const auto size = static_cast<int>(io.size());
+        if (io.open() != 0 || size <= 0)
             return {};
-        const Exiv2::DataBuf bytes = io.read(size);
+        const QByteArray bytes(reinterpret_cast<const char *>(io.mmap()), size);
+        io.munmap();
         io.close();
-        if (bytes.size_ != size)
-            return {};
-        return QByteArray(reinterpret_cast<const char *>(bytes.pData_), bytes.size_);
+        return bytes;
     } catch (const std::exception &) {
         return {};
     }
