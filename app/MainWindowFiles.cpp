@@ -1,7 +1,7 @@
 // Bringing an image in and taking it out again: open, paste, drop, save, copy,
 // close with the save question, the current file and the recent files.
 #include "app/MainWindow.h"
-#include "app/TemporaryImageIO.h"
+#include "app/ImageFiles.h"
 
 #include "app/MessageDlg.h"
 #include "app/QualityDlg.h"

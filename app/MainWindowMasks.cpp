@@ -1,6 +1,6 @@
 // Mask files and the View Original comparison.
 #include "app/MainWindow.h"
-#include "app/TemporaryImageIO.h"
+#include "app/ImageFiles.h"
 
 #include "document/Document.h"
 #include "document/ImageLayer.h"
