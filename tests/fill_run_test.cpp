@@ -10,6 +10,7 @@
 #include "engine/FilloraWorker.h"
 #include "engine/LevelMats.h"
 #include "resources/Resources.h"
+#include "tests/support/DialogAnswers.h"
 #include "tests/support/InputEvents.h"
 #include "tests/support/IsolatedSettings.h"
 #include "tests/support/ModalDialogAnswerer.h"
@@ -84,6 +85,9 @@ private slots:
 private:
     MainWindow *windowWithMarkedPhoto(MainWindow *w, const QSize &size = QSize(64, 48));
     static bool idle(const MainWindow *w) { return !w->worker && !w->progressDialog->isVisible(); }
+    void failingFill(MainWindow *w);
+    QString shown;            // the message the failing fill showed
+    bool unchanged = false;   // and whether it left everything as it was
 
     std::unique_ptr<IsolatedSettings> settings;
     std::unique_ptr<QTemporaryDir> files;
@@ -250,58 +254,47 @@ void FillRunTest::onlyTheNewerRunCommits()
     QVERIFY(w->isWindowModified());
 }
 
-void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
+// Runs a fill that ends in a message box, answers it and checks that the run
+// left the document, its history and the modified flag as they were.
+void FillRunTest::failingFill(MainWindow *w)
 {
-    MainWindow *w = windowWithMarkedPhoto(new FailingRunWindow);
     const QImage before = w->document->imageLayer->image->copy();
     const int steps = w->document->undoStack.count();
-
-    QString shown;
     ModalDialogAnswerer answerer;
-    answerer.onlyFor("MessageDlg");
-    answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
-        shown = dialog->findChild<QLabel *>()->text();
-    });
+    MessageAnswer reported;
+    reported.arm(answerer, QStringLiteral("OK"));
     w->fillora();
     QTRY_VERIFY(answerer.answered());
     QTRY_VERIFY(idle(w));
+    shown = reported.text;
+    unchanged = w->document->undoStack.count() == steps && *w->document->imageLayer->image == before
+                && w->document->mask->bounds.isValid() && !w->isWindowModified();
+}
+
+void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
+{
+    MainWindow *w = windowWithMarkedPhoto(new FailingRunWindow);
+    failingFill(w);
     QCOMPARE(shown, QStringLiteral("Unknown Error!"));
-    QCOMPARE(w->document->undoStack.count(), steps);
-    QCOMPARE(*w->document->imageLayer->image, before);
-    QVERIFY(w->document->mask->bounds.isValid());
-    QVERIFY(!w->isWindowModified());
+    QVERIFY(unchanged);
 }
 
 void FillRunTest::unwritableSnapshotsChangeNothing()
 {
     MainWindow *w = windowWithMarkedPhoto(new MainWindow);
-    const QImage before = w->document->imageLayer->image->copy();
-    const int steps = w->document->undoStack.count();
     // A folder where not even root can create files; a missing one would make
     // the toolkit fall back to another folder.
     if (!QFileInfo(QStringLiteral("/proc/self")).isDir())
         QSKIP("needs /proc");
     const QByteArray temporaryFolder = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/proc");
-
-    QString shown;
-    ModalDialogAnswerer answerer;
-    answerer.onlyFor("MessageDlg");
-    answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
-        shown = dialog->findChild<QLabel *>()->text();
-    });
-    w->fillora();
-    QTRY_VERIFY(answerer.answered());
-    QTRY_VERIFY(idle(w));
+    failingFill(w);
     qputenv("TMPDIR", temporaryFolder);
     if (temporaryFolder.isEmpty())
         qunsetenv("TMPDIR");
 
     QVERIFY2(shown.startsWith(QStringLiteral("Cannot write file")), qPrintable(shown));
-    QCOMPARE(w->document->undoStack.count(), steps);
-    QCOMPARE(*w->document->imageLayer->image, before);
-    QVERIFY(w->document->mask->bounds.isValid());
-    QVERIFY(!w->isWindowModified());
+    QVERIFY(unchanged);
 }
 
 void FillRunTest::closingTheImageDropsARunningResult()
