@@ -5,6 +5,9 @@
 #include "app/MainWindow.h"
 #include "document/Settings.h"
 #include "resources/Resources.h"
+#include "view/MainView.h"
+
+#include <QTimer>
 
 Startup::Startup(Application &application, int argumentCount)
     : application(application)
@@ -45,5 +48,9 @@ MainWindow *Startup::openMainWindow()
             window->loadFile(fileName);
     }
     application.openPendingFile();
+    // A large photo takes longer to read than the window manager takes to give
+    // the window its final size, which the window has not seen yet: fit the
+    // photo again once that has arrived, as the first show does for a quick one.
+    QTimer::singleShot(500, window->view, &MainView::zoomToFit);
     return window;
 }
