@@ -10,6 +10,7 @@
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
 #include "document/Settings.h"
+#include "engine/FilloraWorker.h"
 #include "view/MainView.h"
 
 #include <QAction>
@@ -38,9 +39,6 @@ const QStringList saveFilters = {
     QStringLiteral("PNG (*.png)"),
     QStringLiteral("TIFF(*.tif *.tiff)"),
 };
-
-// The same text the fill worker shows when a run runs out of memory.
-const char *const outOfMemoryText = "Couldn't allocate enough memory.\nTry to process in lower resolution.";
 
 } // namespace
 
@@ -95,7 +93,7 @@ void MainWindow::setImage(QImage *image)
         exifData.clear();
         setCurrentFile(QString());
         updateActions();
-        filloraError(QString::fromLatin1(outOfMemoryText));
+        filloraError(FilloraWorker::outOfMemoryText());
         return;
     }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-const char outOfMemoryText[] = "Couldn't allocate enough memory.\nTry to process in lower resolution.";
 const char unknownErrorText[] = "Unknown Error!";
 
 QImage copyOf(const Layer *layer)
@@ -40,6 +39,11 @@ FilloraWorker::FilloraWorker(Document *document, LevelProgress *progress)
 
 FilloraWorker::~FilloraWorker() = default;
 
+QString FilloraWorker::outOfMemoryText()
+{
+    return QStringLiteral("Couldn't allocate enough memory.\nTry to process in lower resolution.");
+}
+
 void FilloraWorker::doWork()
 {
     if (cancelled) {
@@ -51,7 +55,7 @@ void FilloraWorker::doWork()
         run();
     } catch (const std::bad_alloc &) {
         result = QImage();
-        emit error(QString::fromLatin1(outOfMemoryText));
+        emit error(outOfMemoryText());
     } catch (...) {
         result = QImage();
         emit error(QString::fromLatin1(unknownErrorText));

@@ -28,6 +28,9 @@ public:
     FilloraWorker(Document *document, LevelProgress *progress);
     ~FilloraWorker() override;
 
+    // The message of a run, or of anything else, that cannot get the memory it needs.
+    static QString outOfMemoryText();
+
     std::atomic<bool> cancelled{false};   // written by the GUI thread, polled by the engine
     Document *document = nullptr;         // the run's document; never dereferenced by the run
     QImage result;                        // the filled photo; null until a run completes
