@@ -89,7 +89,7 @@ int pyramidLevelCount(int columns, int rows)
 }
 
 bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFlag *cancelFlag,
-                SeedSource *seeds)
+                SeedSource *seeds, const LevelSolved &levelSolved)
 {
     checkInput(input);
     const int coarsest = pyramidLevelCount(input.image->cols, input.image->rows) - 1;
@@ -135,6 +135,8 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
             solver.seeds = seeds;
             LevelMats level{&images[j], &masks[j], input.guide ? &guides[j] : nullptr};
             solveLevel(solver, &level, &level, &nnf, progress);
+            if (levelSolved)
+                levelSolved(j, level, nnf);
         }
         if (j > 0) {
             cv::Mat finerNnf = unsetField(images[j - 1].size());
