@@ -289,7 +289,8 @@ int main(int argc, char *argv[])
 
     QImage result(photo.size(), QImage::Format_ARGB32);
     matToImage(image, result);
-    if (!result.save(options.out, "PNG"))
+    // light compression: a 24-megapixel PNG at the default level takes many seconds
+    if (!result.save(options.out, "PNG", 90))
         fail(QString("cannot write %1").arg(options.out));
     std::printf("written    %s\n", qPrintable(options.out));
     return 0;

@@ -1,6 +1,7 @@
 #include "engine/LevelSolver.h"
 
 #include "engine/FastModulo.h"
+#include "engine/ValueBoundingRect.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -10,16 +11,24 @@
 
 namespace {
 
-// How far ahead the random search looks: source entries are fetched this many
-// candidates before they are scored, their surroundings half as many.
-const int sourcePrefetchDistance = 16;
-const int patchPrefetchDistance = 8;
-const size_t prefetchedElements = 2;
+// How far ahead the random search fetches the memory of its candidates.
+const int prefetchDistance = 12;
+
+// Border of the packed copy around the sources and the hole: patches of
+// candidates up to this far from their pixel are scored without bounds checks.
+const int packedBorder = 16;
+
+// How far from its pixel the packed walk of buildPatch goes before it leaves the
+// rest to the plain walk; at most packedBorder.
+const int spiralReach = 8;
 
 // Slices of the exhaustive search: enough per core to even out the early
 // rejection's uneven costs, none so small that handing it out costs more.
 const int slicesPerThread = 4;
 const int minimumSliceSize = 128;
+
+// cv::RNG's step: state = low word * 4164903690 + high word, yielding the new low word.
+const std::uint64_t generatorMultiplier = 4164903690u;
 
 bool inside(const cv::Mat &mat, int x, int y)
 {
@@ -35,6 +44,21 @@ cv::Point matchAt(const cv::Mat &nnf, int x, int y)
 void prefetch(const void *address)
 {
     __builtin_prefetch(address, 0, 1);
+}
+
+// The smallest rectangle holding every point.
+cv::Rect boundsOf(const std::vector<cv::Point> &points)
+{
+    if (points.empty())
+        return cv::Rect();
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    for (const cv::Point &p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return cv::Rect(minX, minY, maxX - minX + 1, maxY - minY + 1);
 }
 
 } // namespace
@@ -74,6 +98,9 @@ private:
     const int startCost;
     const int sliceSize;
 };
+
+LevelSolver::LevelSolver() = default;
+LevelSolver::~LevelSolver() = default;
 
 std::uint64_t LevelSolver::nextSeed()
 {
@@ -176,126 +203,341 @@ void LevelSolver::patchCost(const std::vector<PatchElement> &patch, const cv::Po
 
 bool LevelSolver::fillPixel(const cv::Point &p)
 {
+    const std::uint64_t seed = randomSamples > 0 ? nextSeed() : 0;
+    if (searchReady)
+        fillFast(p, seed);
+    else
+        fillPlainly(p, seed);
+    return true;
+}
+
+void LevelSolver::prepareSearch()
+{
+    searchReady = false;
+    packed.release();
+    runs.build(sources);
+    mirrorsTarget = target->image == source->image && target->mask == source->mask
+                    && target->guide == source->guide;
+    // The sources and every pixel that may be filled, so that the copy covers the
+    // candidates and stays in step with what is written.
+    cv::Rect region = boundsOf(sources);
+    const cv::Rect hole = valueBoundingRect(*target->mask, 255);
+    if (hole.width >= 0 && mirrorsTarget)
+        region |= cv::Rect(hole.x, hole.y, hole.width + 1, hole.height + 1);
+    if (region.area() > 0) {
+        region.x -= packedBorder;
+        region.y -= packedBorder;
+        region.width += 2 * packedBorder;
+        region.height += 2 * packedBorder;
+        packed.build(*source->image, *source->mask, source->guide, region);
+    }
+    prepareSpiral();
+    searchReady = true;
+}
+
+// The first steps of buildPatch's walk as word offsets in the packed copy.
+void LevelSolver::prepareSpiral()
+{
+    spiral.clear();
+    if (packed.empty())
+        return;
+    const int words = packed.hasGuide() ? 2 : 1;
+    static const int stepX[4] = {1, 0, -1, 0};
+    static const int stepY[4] = {0, 1, 0, -1};
+    int dx = 0;
+    int dy = 0;
+    for (int run = 1; run <= 2 * spiralReach; ++run) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int direction = ((run - 1) * 2 + turn) % 4;
+            for (int step = 0; step < run; ++step) {
+                dx += stepX[direction];
+                dy += stepY[direction];
+                if (std::abs(dx) > spiralReach || std::abs(dy) > spiralReach)
+                    return;
+                spiral.push_back({dx, dy, (dy * packed.rowStride() + dx) * words});
+            }
+        }
+    }
+}
+
+void LevelSolver::fillPass(const std::vector<cv::Point> &order, int percentOffset,
+                           LevelProgress *progress)
+{
+    const long long n = static_cast<long long>(order.size());
+    // Each pixel's generator seed in pixel order, as fillPixel would draw it.
+    passSeeds.assign(randomSamples > 0 ? order.size() : 0, 0);
+    for (std::uint64_t &seed : passSeeds)
+        seed = nextSeed();
+    for (long long i = 0; i < n; ++i) {
+        if (cancelled())
+            return;
+        if (progress)
+            progress->percent = percentOffset + static_cast<int>(50 * i / n);
+        const std::uint64_t seed = passSeeds.empty() ? 0 : passSeeds[i];
+        if (!searchReady) {
+            fillPlainly(order[i], seed);
+            continue;
+        }
+        // The order is known, so the memory of the pixels to come is asked for
+        // while this one is filled: the surroundings two pixels ahead, and the
+        // candidates that the earlier match and the propagation of the next pixel
+        // will try (read from the field fetched a pixel ago).
+        if (i + 2 < n)
+            prefetchSurroundings(order[i + 2]);
+        if (i + 1 < n)
+            prefetchMatches(order[i + 1]);
+        fillFast(order[i], seed);
+    }
+}
+
+bool LevelSolver::cancelled() const
+{
+    return cancelFlag && cancelFlag->load(std::memory_order_relaxed);
+}
+
+void LevelSolver::prefetchSurroundings(const cv::Point &p) const
+{
+    if (!inside(*nnf, p.x, p.y))
+        return;
+    const int words = packed.hasGuide() ? 2 : 1;
+    const bool covered = mirrorsTarget && packed.covers(p.x, p.y);
+    const std::uint32_t *at = covered ? packed.data() + packed.indexOf(p.x, p.y) * words : nullptr;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const int y = p.y + dy;
+        if (y < 0 || y >= nnf->rows)
+            continue;
+        const int *matches = nnf->ptr<int>(y) + 2 * p.x;
+        prefetch(matches - 4);
+        prefetch(matches + 4);
+        if (at) {
+            prefetch(at + (dy * packed.rowStride() - 2) * words);
+            prefetch(at + (dy * packed.rowStride() + 2) * words);
+        }
+    }
+}
+
+void LevelSolver::prefetchMatches(const cv::Point &p) const
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = p.x + dx;
+            const int y = p.y + dy;
+            if (!inside(*nnf, x, y))
+                continue;
+            const cv::Point match = matchAt(*nnf, x, y);
+            if (match == unsetMatch)
+                continue;
+            prefetchAhead(cv::Point(match.x - dx, match.y - dy));
+        }
+    }
+}
+
+// The steps one by one, on the matrices themselves.
+void LevelSolver::fillPlainly(const cv::Point &p, std::uint64_t seed)
+{
     patchBuffer.clear();
     buildPatch(p, patchBuffer);
-    preparePatch();
+    int best = INT_MAX;
+    cv::Point bestPos(0, 0);
+    if (inside(*nnf, p.x, p.y) && matchAt(*nnf, p.x, p.y) != unsetMatch)
+        patchCost(patchBuffer, matchAt(*nnf, p.x, p.y), best, bestPos);
+    const cv::Mat &mask = *source->mask;
+    for (const PatchElement &element : patchBuffer) {
+        if (best == 0)
+            break;
+        const int x = p.x + element.dx;
+        const int y = p.y + element.dy;
+        if (!inside(*nnf, x, y) || matchAt(*nnf, x, y) == unsetMatch)
+            continue;
+        const cv::Point candidate = matchAt(*nnf, x, y) - cv::Point(element.dx, element.dy);
+        if (inside(mask, candidate.x, candidate.y) && mask.ptr<uchar>(candidate.y)[candidate.x] == 128)
+            patchCost(patchBuffer, candidate, best, bestPos);
+    }
+    const int n = static_cast<int>(sources.size());
+    if (randomSamples > 0) {
+        cv::RNG rng(seed);
+        for (int i = 0; i < randomSamples && best != 0; ++i)
+            patchCost(patchBuffer, sources[rng.uniform(0, n)], best, bestPos);
+    } else {
+        for (const cv::Point &candidate : sources)
+            patchCost(patchBuffer, candidate, best, bestPos);
+    }
+    copyPixel(p, bestPos);
+}
+
+void LevelSolver::fillFast(const cv::Point &p, std::uint64_t seed)
+{
+    patchBuffer.clear();
+    if (!buildPackedPatch(p))
+        buildPatch(p, patchBuffer);
+    prepareElements();
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
     tryEarlierMatch(p, best, bestPos);
     tryPropagation(p, best, bestPos);
-    if (randomSamples > 0)
-        tryRandomSources(best, bestPos);
-    else
+    if (randomSamples == 0) {
         tryEverySource(best, bestPos);
+    } else if (best != 0) {
+        drawCandidates(seed, drawn);
+        tryRandomSources(best, bestPos);
+    }
     copyPixel(p, bestPos);
-    return true;
 }
 
-void LevelSolver::preparePatch()
+// buildPatch by the packed copy, which says in one word whether a position is
+// outside the image, a hole or known, and what colour it has. Returns false
+// (leaving the patch empty) when the walk would leave the prepared steps, the
+// copy does not hold the target, or the image is so small that the walk's end
+// at the image's size matters.
+bool LevelSolver::buildPackedPatch(const cv::Point &p)
 {
-    prepared.clear();
+    const cv::Mat &image = *target->image;
+    if (spiral.empty() || !mirrorsTarget || static_cast<long long>(image.rows) * image.cols <= 4 * spiralReach * spiralReach + 4 * spiralReach + 1)
+        return false;
+    const cv::Rect &region = packed.region();
+    if (p.x - spiralReach < region.x || p.y - spiralReach < region.y
+        || p.x + spiralReach >= region.x + region.width || p.y + spiralReach >= region.y + region.height)
+        return false;
+    const bool withGuide = packed.hasGuide();
+    const std::uint32_t *at = packed.data() + packed.indexOf(p.x, p.y) * (withGuide ? 2 : 1);
+    for (const SpiralStep &step : spiral) {
+        const std::uint32_t word = at[step.offset];
+        const std::uint32_t maskByte = word >> 24;
+        if (maskByte == 255 || maskByte == PackedLevel::outsideByte)
+            continue;
+        PatchElement element;
+        element.dx = step.dx;
+        element.dy = step.dy;
+        element.color[0] = uchar(word);
+        element.color[1] = uchar(word >> 8);
+        element.color[2] = uchar(word >> 16);
+        if (withGuide) {
+            const std::uint32_t guide = at[step.offset + 1];
+            element.guideColor[0] = uchar(guide);
+            element.guideColor[1] = uchar(guide >> 8);
+            element.guideColor[2] = uchar(guide >> 16);
+        }
+        patchBuffer.push_back(element);
+        if (static_cast<int>(patchBuffer.size()) >= patchSize)
+            return true;
+    }
+    patchBuffer.clear();
+    return false;
+}
+
+// The patch as word offsets in the packed copy, the elements of the pixel's own
+// row first: a candidate's row is one cache line or two, and its elements there
+// reject most random candidates before another line is touched. The order of
+// the sum does not matter: every element adds a non-negative cost, so a total
+// reaches the bound exactly when some partial sum in any order does.
+void LevelSolver::prepareElements()
+{
+    scored.clear();
     if (patchBuffer.empty())
         return;
-    const size_t maskStep = source->mask->step[0];
-    const size_t imageStep = source->image->step[0];
-    const size_t guideStep = source->guide ? source->guide->step[0] : 0;
+    const long stride = packed.rowStride();
+    const int words = packed.hasGuide() ? 2 : 1;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    for (const PatchElement &element : patchBuffer) {
-        PreparedElement ready;
-        ready.maskOffset = static_cast<int>(element.dy * static_cast<long>(maskStep) + element.dx);
-        ready.imageOffset = static_cast<int>(element.dy * static_cast<long>(imageStep) + 3 * element.dx);
-        ready.guideOffset = static_cast<int>(element.dy * static_cast<long>(guideStep) + 3 * element.dx);
-        std::copy(element.color, element.color + 3, ready.color);
-        std::copy(element.guideColor, element.guideColor + 3, ready.guideColor);
-        prepared.push_back(ready);
-        minX = std::min(minX, element.dx);
-        maxX = std::max(maxX, element.dx);
-        minY = std::min(minY, element.dy);
-        maxY = std::max(maxY, element.dy);
+    for (int sameRow = 1; sameRow >= 0; --sameRow) {
+        for (const PatchElement &element : patchBuffer) {
+            if ((element.dy == 0) != (sameRow == 1))
+                continue;
+            ScoredElement ready;
+            ready.offset = (element.dy * stride + element.dx) * words;
+            std::copy(element.color, element.color + 3, ready.color);
+            std::copy(element.guideColor, element.guideColor + 3, ready.guideColor);
+            scored.push_back(ready);
+            minX = std::min(minX, element.dx);
+            maxX = std::max(maxX, element.dx);
+            minY = std::min(minY, element.dy);
+            maxY = std::max(maxY, element.dy);
+        }
     }
     patchExtent = cv::Rect(minX, minY, maxX - minX, maxY - minY);
+    unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
 }
 
-bool LevelSolver::fitsInside(const cv::Point &candidate) const
+bool LevelSolver::packedFits(const cv::Point &candidate) const
 {
-    const cv::Mat &mask = *source->mask;
-    return candidate.x + patchExtent.x >= 0 && candidate.y + patchExtent.y >= 0
-           && candidate.x + patchExtent.x + patchExtent.width < mask.cols
-           && candidate.y + patchExtent.y + patchExtent.height < mask.rows;
+    const cv::Rect &region = packed.region();
+    return candidate.x + patchExtent.x >= region.x && candidate.y + patchExtent.y >= region.y
+           && candidate.x + patchExtent.x + patchExtent.width < region.x + region.width
+           && candidate.y + patchExtent.y + patchExtent.height < region.y + region.height;
 }
 
-// patchCost of the current patch, by the prepared offsets where no bounds check is needed.
+// patchCost of the current patch, from the packed copy where the patch fits in it.
 void LevelSolver::score(const cv::Point &candidate, int &best, cv::Point &bestPos) const
 {
-    if (prepared.empty() || !fitsInside(candidate))
+    if (scored.empty() || packed.empty() || !packedFits(candidate)) {
         patchCost(patchBuffer, candidate, best, bestPos);
-    else if (source->guide)
-        scoreInside<true>(candidate, best, bestPos);
-    else
-        scoreInside<false>(candidate, best, bestPos);
-}
-
-template <bool withGuide>
-void LevelSolver::scoreInside(const cv::Point &candidate, int &best, cv::Point &bestPos) const
-{
-    const uchar *mask = source->mask->ptr<uchar>(candidate.y) + candidate.x;
-    const uchar *image = source->image->ptr<uchar>(candidate.y) + 3 * candidate.x;
-    const uchar *guide = withGuide ? source->guide->ptr<uchar>(candidate.y) + 3 * candidate.x : nullptr;
-    const int unusable = withGuide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
-    int sum = 0;
-    for (const PreparedElement &element : prepared) {
-        if (mask[element.maskOffset] == 255) {
-            sum += unusable;
-        } else {
-            const uchar *color = image + element.imageOffset;
-            if (withGuide) {
-                const uchar *guideColor = guide + element.guideOffset;
-                for (int c = 0; c < 3; ++c) {
-                    const int d = element.color[c] - color[c];
-                    sum += d * d + guideTable[element.guideColor[c] - guideColor[c] + 256];
-                }
-            } else {
-                sum += costTable[element.color[0] - color[0] + 256]
-                       + costTable[element.color[1] - color[1] + 256]
-                       + costTable[element.color[2] - color[2] + 256];
-            }
-        }
-        if (sum >= best)
-            return;
+        return;
     }
-    best = sum;
-    bestPos = candidate;
+    const long index = packed.indexOf(candidate.x, candidate.y);
+    const int total = packed.hasGuide() ? packedTotal<true>(packed.data() + 2 * index, best)
+                                        : packedTotal<false>(packed.data() + index, best);
+    if (total < best) {
+        best = total;
+        bestPos = candidate;
+    }
 }
 
-// Asks for the memory of the candidate's first two patch elements, which every
-// candidate reads before the early rejection can drop it, so that it is in cache
-// by the time the candidate is scored. Fetching more only crowds out the misses
-// that matter.
+// The patch's total at the candidate whose packed word is at, or some partial sum
+// of at least bound once it is clear that the total cannot stay below it.
+template <bool withGuide>
+int LevelSolver::packedTotal(const std::uint32_t *at, int bound) const
+{
+    int sum = 0;
+    for (const ScoredElement &element : scored) {
+        const std::uint32_t word = at[element.offset];
+        if (word >= PackedLevel::unusableWord) {
+            sum += unusableCost;
+        } else if (withGuide) {
+            const std::uint32_t guide = at[element.offset + 1];
+            for (int c = 0; c < 3; ++c) {
+                const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
+                sum += d * d + guideTable[element.guideColor[c] - int((guide >> (8 * c)) & 0xFF) + 256];
+            }
+        } else {
+            sum += costTable[element.color[0] - int(word & 0xFF) + 256]
+                   + costTable[element.color[1] - int((word >> 8) & 0xFF) + 256]
+                   + costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
+        }
+        if (sum >= bound)
+            return sum;
+    }
+    return sum;
+}
+
+// Asks for the cache line (or two) of the candidate's row that its first
+// elements read, so that it has arrived by the time the candidate is scored.
 void LevelSolver::prefetchCandidate(const cv::Point &candidate) const
 {
-    if (prepared.empty() || !fitsInside(candidate))
+    if (scored.empty() || packed.empty() || !packedFits(candidate))
         return;
-    const uchar *mask = source->mask->ptr<uchar>(candidate.y) + candidate.x;
-    const uchar *image = source->image->ptr<uchar>(candidate.y) + 3 * candidate.x;
-    const size_t count = std::min<size_t>(prefetchedElements, prepared.size());
-    for (size_t k = 0; k < count; ++k) {
-        prefetch(mask + prepared[k].maskOffset);
-        prefetch(image + prepared[k].imageOffset);
-    }
+    const int words = packed.hasGuide() ? 2 : 1;
+    const std::uint32_t *at = packed.data() + packed.indexOf(candidate.x, candidate.y) * words;
+    prefetch(at + scored.front().offset);
+    prefetch(at + (patchExtent.x + patchExtent.width) * words);
 }
 
-void LevelSolver::tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos) const
+void LevelSolver::tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos)
 {
+    tried.clear();
     if (!inside(*nnf, p.x, p.y))
         return;
     const cv::Point match = matchAt(*nnf, p.x, p.y);
-    if (match != unsetMatch)
-        score(match, best, bestPos);
+    if (match == unsetMatch)
+        return;
+    score(match, best, bestPos);
+    tried.push_back(match);
 }
 
-void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos) const
+void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos)
 {
     const cv::Mat &mask = *source->mask;
+    const bool packedMask = !packed.empty();
+    // A candidate scored before for this pixel cannot replace the best again, since
+    // the best is at most its total by now; neighbours often share their match.
     for (const PatchElement &element : patchBuffer) {
         if (best == 0)
             return;
@@ -308,30 +550,61 @@ void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
             continue;
         // where the neighbour's match would put p
         const cv::Point candidate(match.x - element.dx, match.y - element.dy);
-        if (inside(mask, candidate.x, candidate.y) && mask.ptr<uchar>(candidate.y)[candidate.x] == 128)
-            score(candidate, best, bestPos);
+        if (!inside(mask, candidate.x, candidate.y))
+            continue;
+        // Every source lies in the packed copy, which holds the mask byte beside the colour.
+        if (packedMask) {
+            if (!packed.covers(candidate.x, candidate.y)
+                || packed.wordAt(packed.indexOf(candidate.x, candidate.y)) >> 24 != 128)
+                continue;
+        } else if (mask.ptr<uchar>(candidate.y)[candidate.x] != 128) {
+            continue;
+        }
+        if (std::find(tried.begin(), tried.end(), candidate) != tried.end())
+            continue;
+        tried.push_back(candidate);
+        score(candidate, best, bestPos);
     }
 }
 
-// The generator belongs to this pixel alone, so drawing all indices up front
-// leaves the candidates and their order as they are; it only lets the memory of
-// later candidates be fetched while earlier ones are scored.
+// The candidates of one pixel's random search, from its seed: the draws of
+// cv::RNG(seed).uniform(0, n), without its division, turned into positions.
+void LevelSolver::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const
+{
+    std::uint64_t state = seed ? seed : 0xFFFFFFFFu; // as cv::RNG takes its seed
+    const FastModulo belowSourceCount(runs.count());
+    candidates.resize(randomSamples);
+    for (cv::Point &candidate : candidates) {
+        state = (state & 0xFFFFFFFFu) * generatorMultiplier + (state >> 32);
+        candidate = runs.at(belowSourceCount.of(static_cast<std::uint32_t>(state)));
+    }
+}
+
+// Asks for the packed row around a candidate of a pixel still to come, whose
+// patch is not known yet: its elements in the candidate's own row lie there.
+void LevelSolver::prefetchAhead(const cv::Point &candidate) const
+{
+    const cv::Rect &region = packed.region();
+    if (candidate.x < region.x + 2 || candidate.x + 2 >= region.x + region.width
+        || candidate.y < region.y || candidate.y >= region.y + region.height)
+        return;
+    const int words = packed.hasGuide() ? 2 : 1;
+    const std::uint32_t *at = packed.data() + packed.indexOf(candidate.x, candidate.y) * words;
+    prefetch(at - 2 * words);
+    prefetch(at + 2 * words);
+}
+
+// The generator belongs to this pixel alone, so drawing all candidates up front
+// leaves them and their order as they are; it only lets the memory of later
+// candidates be fetched while earlier ones are scored.
 void LevelSolver::tryRandomSources(int &best, cv::Point &bestPos)
 {
-    cv::RNG rng(nextSeed());
-    // the index rng.uniform(0, n) would give, without its division
-    const FastModulo belowSourceCount(static_cast<std::uint32_t>(sources.size()));
-    drawn.resize(randomSamples);
-    for (int &index : drawn)
-        index = static_cast<int>(belowSourceCount.of(rng.next()));
-    for (int i = 0; i < std::min(randomSamples, sourcePrefetchDistance); ++i)
-        prefetch(&sources[drawn[i]]);
+    for (int i = 0; i < std::min(randomSamples, prefetchDistance); ++i)
+        prefetchCandidate(drawn[i]);
     for (int i = 0; i < randomSamples && best != 0; ++i) {
-        if (i + sourcePrefetchDistance < randomSamples)
-            prefetch(&sources[drawn[i + sourcePrefetchDistance]]);
-        if (i + patchPrefetchDistance < randomSamples)
-            prefetchCandidate(sources[drawn[i + patchPrefetchDistance]]);
-        score(sources[drawn[i]], best, bestPos);
+        if (i + prefetchDistance < randomSamples)
+            prefetchCandidate(drawn[i + prefetchDistance]);
+        score(drawn[i], best, bestPos);
     }
 }
 
@@ -378,4 +651,6 @@ void LevelSolver::copyPixel(const cv::Point &p, const cv::Point &from)
     int *match = nnf->ptr<int>(p.y) + 2 * p.x;
     match[0] = from.x;
     match[1] = from.y;
+    if (searchReady && mirrorsTarget && packed.covers(p.x, p.y))
+        packed.setPixel(p.x, p.y, pixel, 1);
 }

@@ -2,8 +2,11 @@
 
 #include "engine/CancelFlag.h"
 #include "engine/LevelMats.h"
+#include "engine/LevelProgress.h"
+#include "engine/PackedLevel.h"
 #include "engine/PatchElement.h"
 #include "engine/SeedSource.h"
+#include "engine/SourceRuns.h"
 
 #include <opencv2/core.hpp>
 
@@ -21,6 +24,11 @@ const cv::Point unsetMatch(-1, -1);
 class LevelSolver
 {
 public:
+    LevelSolver();
+    ~LevelSolver();
+    LevelSolver(const LevelSolver &) = delete;
+    LevelSolver &operator=(const LevelSolver &) = delete;
+
     int randomSamples = 0;   // random candidates per pixel; 0 tries every source
     int patchSize = 0;       // known pixels per patch
     int costTable[512] = {}; // colour difference d at d + 256; [0] also for unusable positions
@@ -41,15 +49,21 @@ public:
                    int &best, cv::Point &bestPos) const;
     bool fillPixel(const cv::Point &p);
 
+    // Readies the fast search for the current target, source, nnf and sources.
+    // From then on the solver keeps its own packed copy of the source level in
+    // step with the pixels it writes, so until the next call nobody else may
+    // change the level's matrices. Without it fillPixel takes the plain steps.
+    void prepareSearch();
+    // fillPixel for order[0], order[1], ... with percent = percentOffset + (50 i) / n
+    // before each, stopping before the first pixel that finds the cancel flag set.
+    void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress);
+
 private:
-    // A patch element with its byte offsets from a candidate's position in the
-    // source matrices, so that a candidate well inside the source is scored
-    // without bounds checks or row look-ups.
-    struct PreparedElement
+    // A patch element as the fast search scores it: its word offset from the
+    // candidate's own word in the packed level, and the colours it expects.
+    struct ScoredElement
     {
-        int maskOffset = 0;
-        int imageOffset = 0;
-        int guideOffset = 0;
+        long offset = 0;
         uchar color[3] = {0, 0, 0};
         uchar guideColor[3] = {0, 0, 0};
     };
@@ -58,6 +72,14 @@ private:
     // published hands it to the combining thread explicitly, so that the hand-over
     // does not rest on the thread pool's own synchronisation alone (which the
     // thread sanitizer cannot see).
+    // One step of buildPatch's walk, with its word offset in the packed copy.
+    struct SpiralStep
+    {
+        int dx = 0;
+        int dy = 0;
+        long offset = 0;
+    };
+
     struct SliceBest
     {
         int cost = 0;
@@ -67,15 +89,24 @@ private:
 
     class SourceSearch;
 
-    void preparePatch();
-    bool fitsInside(const cv::Point &candidate) const;
+    bool cancelled() const;
+    void fillPlainly(const cv::Point &p, std::uint64_t seed);
+    void fillFast(const cv::Point &p, std::uint64_t seed);
+    void prepareSpiral();
+    bool buildPackedPatch(const cv::Point &p);
+    void prefetchSurroundings(const cv::Point &p) const;
+    void prefetchMatches(const cv::Point &p) const;
+    void prepareElements();
+    bool packedFits(const cv::Point &candidate) const;
     void score(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
     template <bool withGuide>
-    void scoreInside(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
+    int packedTotal(const std::uint32_t *at, int bound) const;
     void prefetchCandidate(const cv::Point &candidate) const;
+    void prefetchAhead(const cv::Point &candidate) const;
+    void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
 
-    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos) const;
-    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos) const;
+    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos);
+    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos);
     void tryRandomSources(int &best, cv::Point &bestPos);
     void tryEverySource(int &best, cv::Point &bestPos);
     void trySourceRange(int begin, int end, int &best, cv::Point &bestPos) const;
@@ -84,9 +115,19 @@ private:
     SeedSource tickSeeds;
     // Buffers reused for every pixel, so that nothing is allocated per pixel.
     std::vector<PatchElement> patchBuffer;
-    std::vector<PreparedElement> prepared;
-    cv::Rect patchExtent;        // offsets spanned by the patch, inclusive
-    std::vector<int> drawn;      // the random search's source indices
+    std::vector<ScoredElement> scored; // the patch in the order the fast search sums it
+    int unusableCost = 0;
+    cv::Rect patchExtent;              // offsets spanned by the patch, inclusive
+    std::vector<cv::Point> tried;      // candidates already scored for this pixel
+    std::vector<cv::Point> drawn;      // the random search's candidates
+    std::vector<std::uint64_t> passSeeds;
+
+    bool searchReady = false;
+    bool mirrorsTarget = false;        // target and source are the same matrices
+    PackedLevel packed;
+    SourceRuns runs;
+    std::vector<SpiralStep> spiral;
+
     std::unique_ptr<SliceBest[]> sliceBests;
     int sliceBestCount = 0;
     std::atomic<int> searchRound{0}; // publishes the pixels written so far to the search threads

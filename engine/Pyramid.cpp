@@ -1,5 +1,6 @@
 #include "engine/Pyramid.h"
 
+#include "engine/HugePages.h"
 #include "engine/LevelSolver.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
@@ -70,7 +71,17 @@ void carryUp(const cv::Mat &coarseMask, const cv::Mat &coarseNnf, cv::Mat &fineI
 
 cv::Mat unsetField(const cv::Size &size)
 {
-    return cv::Mat(size, CV_32SC2, cv::Scalar(unsetMatch.x, unsetMatch.y));
+    cv::Mat field = hugePageMat(size, CV_32SC2);
+    field.setTo(cv::Scalar(unsetMatch.x, unsetMatch.y));
+    return field;
+}
+
+// An empty matrix that OpenCV's functions will allocate on huge pages.
+cv::Mat emptyOnHugePages()
+{
+    cv::Mat mat;
+    mat.allocator = hugePageAllocator();
+    return mat;
 }
 
 } // namespace
@@ -107,12 +118,12 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
     for (int i = 1; i <= coarsest; ++i) {
         if (cancelled(cancelFlag))
             return true;
-        images.emplace_back();
+        images.push_back(emptyOnHugePages());
         cv::pyrDown(images[i - 1], images[i]);
-        masks.emplace_back();
+        masks.push_back(emptyOnHugePages());
         cv::resize(masks[i - 1], masks[i], images[i].size(), 0, 0, cv::INTER_NEAREST);
         if (input.guide) {
-            guides.emplace_back();
+            guides.push_back(emptyOnHugePages());
             cv::resize(guides[i - 1], guides[i], images[i].size(), 0, 0, cv::INTER_LINEAR);
         }
     }

@@ -30,24 +30,6 @@ void shuffleOrder(std::vector<cv::Point> &order, int step, LevelSolver &solver)
         std::swap(order[k], order[rng.uniform(0, n)]);
 }
 
-bool cancelled(const LevelSolver &solver)
-{
-    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
-}
-
-void fillPass(LevelSolver &solver, const std::vector<cv::Point> &order, int offset,
-              LevelProgress *progress)
-{
-    const long long n = static_cast<long long>(order.size());
-    for (long long i = 0; i < n; ++i) {
-        if (cancelled(solver))
-            return;
-        if (progress)
-            progress->percent = offset + static_cast<int>(50 * i / n);
-        solver.fillPixel(order[i]);
-    }
-}
-
 } // namespace
 
 void fillOrder(const cv::Mat &mask, const cv::Rect &rect, std::vector<cv::Point> &order)
@@ -83,9 +65,10 @@ bool solveLevel(LevelSolver &solver, LevelMats *target, LevelMats *source, cv::M
         return false;
 
     solver.buildCostTables(costCurveWidth, solver.guideWeight);
+    solver.prepareSearch();
     shuffleOrder(order, 10, solver);
-    fillPass(solver, order, 0, progress);
+    solver.fillPass(order, 0, progress);
     shuffleOrder(order, 1, solver);
-    fillPass(solver, order, 50, progress);
+    solver.fillPass(order, 50, progress);
     return true;
 }
