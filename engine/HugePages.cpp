@@ -1,5 +1,6 @@
 #include "engine/HugePages.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -77,6 +78,19 @@ void *allocateHugePages(size_t bytes)
         madvise(data, rounded, MADV_HUGEPAGE);
 #endif
     return data;
+}
+
+void adviseHugePages(void *data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + hugePageSize - 1) / hugePageSize * hugePageSize;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / hugePageSize * hugePageSize;
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 void freeHugePages(void *data)

@@ -18,6 +18,10 @@ const size_t hugePageThreshold = size_t(2) << 20;
 void *allocateHugePages(size_t bytes);
 void freeHugePages(void *data);
 
+// Asks for huge pages under the part of [data, data + bytes) that covers whole
+// 2 MB pages, for a buffer allocated elsewhere and not yet touched.
+void adviseHugePages(void *data, size_t bytes);
+
 // An allocator for cv::Mat that places matrices of hugePageThreshold bytes or more
 // on huge pages and smaller ones on the ordinary heap. It lives as long as the process.
 cv::MatAllocator *hugePageAllocator();

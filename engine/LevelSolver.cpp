@@ -8,11 +8,18 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 
 namespace {
 
 // How far ahead the random search fetches the memory of its candidates.
 const int prefetchDistance = 12;
+
+// Candidates of the random search scored together, and the leading elements of
+// the patch summed for all of them before any is scored further.
+const int randomBatch = 16;
+const int maxLeading = 4;
 
 // Border of the packed copy around the sources and the hole: patches of
 // candidates up to this far from their pixel are scored without bounds checks.
@@ -29,6 +36,12 @@ const int minimumSliceSize = 128;
 
 // cv::RNG's step: state = low word * 4164903690 + high word, yielding the new low word.
 const std::uint64_t generatorMultiplier = 4164903690u;
+
+// A team pays off from this many threads (the caller included): with one or two
+// cores a helper would only take the core from the caller.
+const int smallestTeam = 3;
+// Levels with fewer pixels to fill are not worth starting threads for.
+const int smallestTeamLevel = 64;
 
 bool inside(const cv::Mat &mat, int x, int y)
 {
@@ -63,44 +76,8 @@ cv::Rect boundsOf(const std::vector<cv::Point> &points)
 
 } // namespace
 
-// Scores one slice of the sources per call; slices are combined in list order
-// afterwards, so the outcome is that of one sequential sweep.
-class LevelSolver::SourceSearch : public cv::ParallelLoopBody
-{
-public:
-    SourceSearch(const LevelSolver &solver, SliceBest *results, int startCost, int sliceSize)
-        : solver(solver)
-        , results(results)
-        , startCost(startCost)
-        , sliceSize(sliceSize)
-    {
-    }
-
-    void operator()(const cv::Range &slices) const override
-    {
-        solver.searchRound.load(std::memory_order_acquire);
-        const int n = static_cast<int>(solver.sources.size());
-        for (int slice = slices.start; slice < slices.end; ++slice) {
-            // Each slice starts from the bound found before the search, so it
-            // reports only totals that would have replaced that bound.
-            SliceBest &result = results[slice];
-            result.cost = startCost;
-            result.position = unsetMatch;
-            solver.trySourceRange(slice * sliceSize, std::min(n, (slice + 1) * sliceSize),
-                                  result.cost, result.position);
-            result.published.store(true, std::memory_order_release);
-        }
-    }
-
-private:
-    const LevelSolver &solver;
-    SliceBest *const results;
-    const int startCost;
-    const int sliceSize;
-};
-
 LevelSolver::LevelSolver() = default;
-LevelSolver::~LevelSolver() = default;
+LevelSolver::~LevelSolver() { if (team) fprintf(stderr, "team %d helper shares %llu alone %d\n", team->size(), (unsigned long long)team->helperShares(), team->alone()); }
 
 std::uint64_t LevelSolver::nextSeed()
 {
@@ -215,7 +192,6 @@ void LevelSolver::prepareSearch()
 {
     searchReady = false;
     packed.release();
-    runs.build(sources);
     mirrorsTarget = target->image == source->image && target->mask == source->mask
                     && target->guide == source->guide;
     // The sources and every pixel that may be filled, so that the copy covers the
@@ -231,8 +207,35 @@ void LevelSolver::prepareSearch()
         region.height += 2 * packedBorder;
         packed.build(*source->image, *source->mask, source->guide, region);
     }
+    runs.build(sources, packed.region().tl(), packed.rowStride());
     prepareSpiral();
+    prepareTeam();
     searchReady = true;
+}
+
+// A team as large as OpenCV may use threads (the bench's --threads sets it),
+// with the chunks of the random search and of the exhaustive one laid out for it.
+void LevelSolver::prepareTeam()
+{
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = std::min(cv::getNumThreads(), cores);
+    const cv::Rect hole = valueBoundingRect(*target->mask, 255);
+    const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
+    if (threads < smallestTeam || holeArea < smallestTeamLevel) {
+        team.reset();
+        return;
+    }
+    if (!team || team->size() != threads)
+        team = std::make_unique<SearchTeam>(threads);
+    const int n = static_cast<int>(sources.size());
+    sourceSlices = std::max(1, std::min(threads * slicesPerThread, n / minimumSliceSize));
+    sourceSliceSize = (n + sourceSlices - 1) / sourceSlices;
+    chunkBests.resize(sourceSlices);
+}
+
+std::uint64_t LevelSolver::helperChunks() const
+{
+    return team ? team->helperShares() : 0;
 }
 
 // The first steps of buildPatch's walk as word offsets in the packed copy.
@@ -378,8 +381,7 @@ void LevelSolver::fillFast(const cv::Point &p, std::uint64_t seed)
     if (randomSamples == 0) {
         tryEverySource(best, bestPos);
     } else if (best != 0) {
-        drawCandidates(seed, drawn);
-        tryRandomSources(best, bestPos);
+        tryRandomSources(seed, best, bestPos);
     }
     copyPixel(p, bestPos);
 }
@@ -433,6 +435,7 @@ bool LevelSolver::buildPackedPatch(const cv::Point &p)
 void LevelSolver::prepareElements()
 {
     scored.clear();
+    everySourceFits = false;
     if (patchBuffer.empty())
         return;
     const long stride = packed.rowStride();
@@ -454,6 +457,11 @@ void LevelSolver::prepareElements()
         }
     }
     patchExtent = cv::Rect(minX, minY, maxX - minX, maxY - minY);
+    leadingCount = std::max(1, std::min(maxLeading, static_cast<int>(
+        std::count_if(patchBuffer.begin(), patchBuffer.end(), [](const PatchElement &e) { return e.dy == 0; }))));
+    // Every source lies at least the border inside the packed copy.
+    everySourceFits = !packed.empty() && minX >= -packedBorder && minY >= -packedBorder
+                      && maxX <= packedBorder && maxY <= packedBorder;
     unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
 }
 
@@ -472,13 +480,54 @@ void LevelSolver::score(const cv::Point &candidate, int &best, cv::Point &bestPo
         patchCost(patchBuffer, candidate, best, bestPos);
         return;
     }
-    const long index = packed.indexOf(candidate.x, candidate.y);
-    const int total = packed.hasGuide() ? packedTotal<true>(packed.data() + 2 * index, best)
-                                        : packedTotal<false>(packed.data() + index, best);
+    const int total = totalAt(candidate, best);
     if (total < best) {
         best = total;
         bestPos = candidate;
     }
+}
+
+// The current patch's total at the candidate, or a partial sum of at least bound
+// once the total cannot stay below it.
+int LevelSolver::totalAt(const cv::Point &candidate, int bound) const
+{
+    if (scored.empty() || packed.empty() || !packedFits(candidate)) {
+        int best = bound;
+        cv::Point bestPos;
+        patchCost(patchBuffer, candidate, best, bestPos);
+        return best < bound ? best : bound;
+    }
+    const long index = packed.indexOf(candidate.x, candidate.y);
+    return packed.hasGuide() ? packedTotal<true>(packed.data() + 2 * index, bound)
+                             : packedTotal<false>(packed.data() + index, bound);
+}
+
+// The sum of the patch's leading elements (those in the candidate's own row, the
+// first cache line it reads) at the candidate whose packed word is at, without
+// a branch on the pixels' values.
+template <bool withGuide>
+int LevelSolver::leadingTotal(const std::uint32_t *at) const
+{
+    int sum = 0;
+    for (int k = 0; k < leadingCount; ++k) {
+        const ScoredElement &element = scored[k];
+        const std::uint32_t word = at[element.offset];
+        int cost;
+        if (withGuide) {
+            const std::uint32_t guide = at[element.offset + 1];
+            cost = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
+                cost += d * d + guideTable[element.guideColor[c] - int((guide >> (8 * c)) & 0xFF) + 256];
+            }
+        } else {
+            cost = costTable[element.color[0] - int(word & 0xFF) + 256]
+                   + costTable[element.color[1] - int((word >> 8) & 0xFF) + 256]
+                   + costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
+        }
+        sum += word >= PackedLevel::unusableWord ? unusableCost : cost;
+    }
+    return sum;
 }
 
 // The patch's total at the candidate whose packed word is at, or some partial sum
@@ -594,52 +643,128 @@ void LevelSolver::prefetchAhead(const cv::Point &candidate) const
     prefetch(at + 2 * words);
 }
 
-// The generator belongs to this pixel alone, so drawing all candidates up front
-// leaves them and their order as they are; it only lets the memory of later
-// candidates be fetched while earlier ones are scored.
-void LevelSolver::tryRandomSources(int &best, cv::Point &bestPos)
+// The generator belongs to this pixel alone, so drawing the candidates ahead of
+// scoring leaves them and their order as they are; it only lets the memory of
+// later candidates be fetched while earlier ones are scored.
+void LevelSolver::tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos)
 {
-    for (int i = 0; i < std::min(randomSamples, prefetchDistance); ++i)
-        prefetchCandidate(drawn[i]);
-    for (int i = 0; i < randomSamples && best != 0; ++i) {
-        if (i + prefetchDistance < randomSamples)
-            prefetchCandidate(drawn[i + prefetchDistance]);
-        score(drawn[i], best, bestPos);
+    if (!everySourceFits) {
+        drawCandidates(seed, drawn);
+        for (const cv::Point &candidate : drawn) {
+            if (best == 0)
+                return;
+            score(candidate, best, bestPos);
+        }
+        return;
     }
+    // Sources only: every patch lies inside the packed copy, and a candidate is
+    // known by its packed index alone until it turns out best.
+    std::uint64_t state = seed ? seed : 0xFFFFFFFFu; // as cv::RNG takes its seed
+    const FastModulo belowSourceCount(runs.count());
+    const bool withGuide = packed.hasGuide();
+    const int words = withGuide ? 2 : 1;
+    const std::uint32_t *data = packed.data();
+    const long firstOffset = scored.front().offset;
+    // Candidates go in batches: drawn and asked for a batch ahead, then the first
+    // elements of a whole batch summed without a branch, so that their memory
+    // is read at once instead of one candidate after the other. Only the few
+    // whose first elements stay below the best are scored further, in order.
+    // A candidate dropped against the best of its batch's start is dropped
+    // against every later best too, since the best only falls.
+    long batches[2][randomBatch];
+    int drawnCount = 0;
+    auto drawBatch = [&](long *indices) {
+        const int count = std::min(randomBatch, randomSamples - drawnCount);
+        for (int j = 0; j < count; ++j) {
+            state = (state & 0xFFFFFFFFu) * generatorMultiplier + (state >> 32);
+            indices[j] = runs.packedAt(belowSourceCount.of(static_cast<std::uint32_t>(state))) * words;
+            prefetch(data + indices[j] + firstOffset);
+        }
+        drawnCount += count;
+        return count;
+    };
+    long bestIndex = -1;
+    int count = drawBatch(batches[0]);
+    for (int batch = 0; count > 0 && best != 0; ++batch) {
+        const long *indices = batches[batch & 1];
+        const int nextCount = drawBatch(batches[(batch + 1) & 1]);
+        int partial[randomBatch];
+        for (int j = 0; j < count; ++j)
+            partial[j] = withGuide ? leadingTotal<true>(data + indices[j]) : leadingTotal<false>(data + indices[j]);
+        for (int j = 0; j < count && best != 0; ++j) {
+            if (partial[j] >= best)
+                continue;
+            const int total = withGuide ? packedTotal<true>(data + indices[j], best)
+                                        : packedTotal<false>(data + indices[j], best);
+            if (total < best) {
+                best = total;
+                bestIndex = indices[j] / words;
+            }
+        }
+        count = nextCount;
+    }
+    if (bestIndex >= 0)
+        bestPos = packed.positionOf(bestIndex);
 }
 
 void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
 {
-    const int n = static_cast<int>(sources.size());
-    const int threads = cv::getNumThreads();
-    const int slices = std::min(threads * slicesPerThread, n / minimumSliceSize);
-    if (threads <= 1 || slices <= 1) {
-        trySourceRange(0, n, best, bestPos);
+    if (!team || team->alone() || sourceSlices <= 1) {
+        for (const cv::Point &candidate : sources)
+            score(candidate, best, bestPos);
         return;
     }
-    const int sliceSize = (n + slices - 1) / slices;
-    if (slices > sliceBestCount) { // once per level, not per pixel
-        sliceBests.reset(new SliceBest[slices]);
-        sliceBestCount = slices;
-    }
-    const SourceSearch search(*this, sliceBests.get(), best, sliceSize);
-    searchRound.fetch_add(1, std::memory_order_release);
-    cv::parallel_for_(cv::Range(0, slices), search, slices);
+    sharedBest.store(best, std::memory_order_relaxed);
+    nextSlice.store(0, std::memory_order_relaxed);
+    // Slices go to whoever is free: their costs differ widely with the early rejection.
+    team->run([this](int) {
+        for (int slice; (slice = nextSlice.fetch_add(1, std::memory_order_relaxed)) < sourceSlices;)
+            scoreSourceSlice(slice);
+    });
     // In list order, and only a lower total replaces: the first of equal totals wins.
-    for (int i = 0; i < slices; ++i) {
-        const SliceBest &slice = sliceBests[i];
-        slice.published.load(std::memory_order_acquire);
-        if (slice.cost < best) {
-            best = slice.cost;
-            bestPos = slice.position;
+    for (int i = 0; i < sourceSlices; ++i) {
+        if (chunkBests[i].cost < best) {
+            best = chunkBests[i].cost;
+            bestPos = chunkBests[i].position;
         }
     }
 }
 
-void LevelSolver::trySourceRange(int begin, int end, int &best, cv::Point &bestPos) const
+// A chunk drops a candidate once its partial sum reaches the chunk's own best,
+// or exceeds the lowest total met by any chunk: a total equal to another
+// chunk's best must stay, as it wins when its chunk comes first in the list.
+int LevelSolver::chunkBound(int localBest) const
 {
-    for (int i = begin; i < end; ++i)
-        score(sources[i], best, bestPos);
+    const int shared = sharedBest.load(std::memory_order_relaxed);
+    return shared == INT_MAX ? localBest : std::min(localBest, shared + 1);
+}
+
+void LevelSolver::publishChunkBest(int cost)
+{
+    int shared = sharedBest.load(std::memory_order_relaxed);
+    while (cost < shared && !sharedBest.compare_exchange_weak(shared, cost, std::memory_order_relaxed)) {
+    }
+}
+
+void LevelSolver::scoreSourceSlice(int slice)
+{
+    ChunkBest &result = chunkBests[slice];
+    const int n = static_cast<int>(sources.size());
+    const int begin = slice * sourceSliceSize;
+    const int end = std::min(n, begin + sourceSliceSize);
+    int localBest = INT_MAX;
+    cv::Point localPos = unsetMatch;
+    for (int i = begin; i < end; ++i) {
+        const int bound = chunkBound(localBest);
+        const int total = totalAt(sources[i], bound);
+        if (total < bound) {
+            localBest = total;
+            localPos = sources[i];
+            publishChunkBest(total);
+        }
+    }
+    result.cost = localBest;
+    result.position = localPos;
 }
 
 void LevelSolver::copyPixel(const cv::Point &p, const cv::Point &from)

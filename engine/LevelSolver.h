@@ -5,12 +5,14 @@
 #include "engine/LevelProgress.h"
 #include "engine/PackedLevel.h"
 #include "engine/PatchElement.h"
+#include "engine/SearchTeam.h"
 #include "engine/SeedSource.h"
 #include "engine/SourceRuns.h"
 
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +59,8 @@ public:
     // fillPixel for order[0], order[1], ... with percent = percentOffset + (50 i) / n
     // before each, stopping before the first pixel that finds the cancel flag set.
     void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress);
+    // Chunks of the search that helper threads have scored since prepareSearch.
+    std::uint64_t helperChunks() const;
 
 private:
     // A patch element as the fast search scores it: its word offset from the
@@ -68,10 +72,6 @@ private:
         uchar guideColor[3] = {0, 0, 0};
     };
 
-    // The lowest total of one slice of the sources and where it was met.
-    // published hands it to the combining thread explicitly, so that the hand-over
-    // does not rest on the thread pool's own synchronisation alone (which the
-    // thread sanitizer cannot see).
     // One step of buildPatch's walk, with its word offset in the packed copy.
     struct SpiralStep
     {
@@ -80,14 +80,13 @@ private:
         long offset = 0;
     };
 
-    struct SliceBest
+    // The lowest total of one chunk of the candidates and where it was met; a
+    // cache line each, as the team's threads write them at the same time.
+    struct alignas(64) ChunkBest
     {
-        int cost = 0;
+        int cost = INT_MAX;
         cv::Point position;
-        std::atomic<bool> published{false};
     };
-
-    class SourceSearch;
 
     bool cancelled() const;
     void fillPlainly(const cv::Point &p, std::uint64_t seed);
@@ -101,15 +100,21 @@ private:
     void score(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
     template <bool withGuide>
     int packedTotal(const std::uint32_t *at, int bound) const;
+    template <bool withGuide>
+    int leadingTotal(const std::uint32_t *at) const;
     void prefetchCandidate(const cv::Point &candidate) const;
     void prefetchAhead(const cv::Point &candidate) const;
     void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
 
     void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos);
     void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos);
-    void tryRandomSources(int &best, cv::Point &bestPos);
+    void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos);
     void tryEverySource(int &best, cv::Point &bestPos);
-    void trySourceRange(int begin, int end, int &best, cv::Point &bestPos) const;
+    void scoreSourceSlice(int slice);
+    int chunkBound(int localBest) const;
+    void publishChunkBest(int cost);
+    int totalAt(const cv::Point &candidate, int bound) const;
+    void prepareTeam();
     void copyPixel(const cv::Point &p, const cv::Point &from);
 
     SeedSource tickSeeds;
@@ -118,6 +123,8 @@ private:
     std::vector<ScoredElement> scored; // the patch in the order the fast search sums it
     int unusableCost = 0;
     cv::Rect patchExtent;              // offsets spanned by the patch, inclusive
+    bool everySourceFits = false;      // every source's patch lies in the packed copy
+    int leadingCount = 0;              // elements of the pixel's own row, at the front of scored
     std::vector<cv::Point> tried;      // candidates already scored for this pixel
     std::vector<cv::Point> drawn;      // the random search's candidates
     std::vector<std::uint64_t> passSeeds;
@@ -128,7 +135,11 @@ private:
     SourceRuns runs;
     std::vector<SpiralStep> spiral;
 
-    std::unique_ptr<SliceBest[]> sliceBests;
-    int sliceBestCount = 0;
-    std::atomic<int> searchRound{0}; // publishes the pixels written so far to the search threads
+    // The team that scores the exhaustive search's slices together.
+    std::unique_ptr<SearchTeam> team;
+    std::vector<ChunkBest> chunkBests;
+    int sourceSliceSize = 0;
+    int sourceSlices = 0;
+    alignas(64) std::atomic<int> sharedBest{INT_MAX}; // lowest total any chunk has met
+    alignas(64) std::atomic<int> nextSlice{0};
 };

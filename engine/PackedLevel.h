@@ -40,6 +40,11 @@ public:
     {
         return static_cast<long>(y - covered.y) * stride + (x - covered.x);
     }
+    // The position of a pixel index.
+    cv::Point positionOf(long index) const
+    {
+        return cv::Point(covered.x + static_cast<int>(index % stride), covered.y + static_cast<int>(index / stride));
+    }
     const std::uint32_t *data() const { return words.get(); }
     std::uint32_t wordAt(long index) const { return words[index * wordsPerPixel]; }
 

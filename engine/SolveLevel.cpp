@@ -1,5 +1,6 @@
 #include "engine/SolveLevel.h"
 
+#include "engine/HugePages.h"
 #include "engine/ValueBoundingRect.h"
 
 #include <algorithm>
@@ -12,6 +13,17 @@ const double costCurveWidth = 0.0625;
 
 void collectSources(const cv::Mat &mask, std::vector<cv::Point> &sources)
 {
+    // One allocation of the final size, on huge pages: a whole-photo donor at 24
+    // megapixels lists 190 MB of sources.
+    size_t count = 0;
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        count += std::count(row, row + mask.cols, uchar(128));
+    }
+    if (sources.capacity() < sources.size() + count) {
+        sources.reserve(sources.size() + count);
+        adviseHugePages(sources.data() + sources.size(), count * sizeof(cv::Point));
+    }
     for (int y = 0; y < mask.rows; ++y) {
         const uchar *row = mask.ptr<uchar>(y);
         for (int x = 0; x < mask.cols; ++x) {

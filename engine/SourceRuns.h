@@ -7,13 +7,16 @@
 
 // The source list as runs of consecutive pixels in a row, with a table from an
 // index's high bits to the run that holds it: a random draw finds its source
-// position in a few hundred kilobytes that stay in cache, instead of in the
-// list's 8 bytes per source spread over up to two hundred megabytes.
+// position in some ten kilobytes that stay in the first-level cache, instead of
+// in the list's 8 bytes per source spread over up to two hundred megabytes.
 class SourceRuns
 {
 public:
     // sources as solveLevel lists them: row by row, each row left to right.
-    void build(const std::vector<cv::Point> &sources);
+    // Positions also map to indices of a packed copy with its top-left corner at
+    // origin and stride pixels from row to row (see PackedLevel).
+    void build(const std::vector<cv::Point> &sources, const cv::Point &origin = cv::Point(),
+               long stride = 0);
     void clear();
 
     std::uint32_t count() const { return total; }
@@ -21,25 +24,36 @@ public:
     // The position of sources[index]; index below count().
     cv::Point at(std::uint32_t index) const
     {
-        const Run *run = &runs[bucketRun[index >> bucketShift]];
-        // A bucket mostly meets one run start or two: two steps without a branch
-        // to mispredict, then the rare longer scan.
-        run += run[1].first <= index;
-        run += run[1].first <= index;
-        while (run[1].first <= index)
-            ++run;
-        return cv::Point(run->x + static_cast<int>(index - run->first), run->y);
+        const std::uint32_t run = runOf(index);
+        return cv::Point(startX[run] + static_cast<int>(index - firsts[run]), startY[run]);
+    }
+
+    // The packed index of sources[index].
+    long packedAt(std::uint32_t index) const
+    {
+        const std::uint32_t run = runOf(index);
+        return packedStarts[run] + static_cast<long>(index - firsts[run]);
     }
 
 private:
-    struct Run
+    std::uint32_t runOf(std::uint32_t index) const
     {
-        std::uint32_t first = 0; // index of its first source
-        int x = 0;
-        int y = 0;
-    };
+        std::uint32_t run = bucketRun[index >> bucketShift];
+        // A bucket mostly meets one run start or two: two steps without a branch
+        // to mispredict, then the rare longer scan.
+        run += firsts[run + 1] <= index ? 1 : 0;
+        run += firsts[run + 1] <= index ? 1 : 0;
+        while (firsts[run + 1] <= index)
+            ++run;
+        return run;
+    }
 
-    std::vector<Run> runs;             // in list order, then one past the last
+    // Per run, in list order: the index of its first source (and one past the
+    // last run, an end that stops every scan), its packed index and position.
+    std::vector<std::uint32_t> firsts;
+    std::vector<long> packedStarts;
+    std::vector<int> startX;
+    std::vector<int> startY;
     std::vector<std::uint32_t> bucketRun;
     int bucketShift = 0;
     std::uint32_t total = 0;
