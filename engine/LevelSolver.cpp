@@ -1,6 +1,8 @@
 #include "engine/LevelSolver.h"
 
 #include "engine/FastModulo.h"
+#include "engine/NearbyCandidates.h"
+#include "engine/PipelinedPass.h"
 #include "engine/ValueBoundingRect.h"
 
 #include <opencv2/core/utility.hpp>
@@ -9,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 namespace {
 
@@ -77,7 +78,7 @@ cv::Rect boundsOf(const std::vector<cv::Point> &points)
 } // namespace
 
 LevelSolver::LevelSolver() = default;
-LevelSolver::~LevelSolver() { if (team) fprintf(stderr, "team %d helper shares %llu alone %d\n", team->size(), (unsigned long long)team->helperShares(), team->alone()); }
+LevelSolver::~LevelSolver() = default;
 
 std::uint64_t LevelSolver::nextSeed()
 {
@@ -222,11 +223,16 @@ void LevelSolver::prepareTeam()
     const cv::Rect hole = valueBoundingRect(*target->mask, 255);
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
+        pipeline.reset();
         team.reset();
         return;
     }
-    if (!team || team->size() != threads)
+    if (!team || team->size() != threads) {
+        pipeline.reset();
         team = std::make_unique<SearchTeam>(threads);
+    }
+    if (!pipeline)
+        pipeline = std::make_unique<PipelinedPass>(*this, *team);
     const int n = static_cast<int>(sources.size());
     sourceSlices = std::max(1, std::min(threads * slicesPerThread, n / minimumSliceSize));
     sourceSliceSize = (n + sourceSlices - 1) / sourceSlices;
@@ -235,7 +241,7 @@ void LevelSolver::prepareTeam()
 
 std::uint64_t LevelSolver::helperChunks() const
 {
-    return team ? team->helperShares() : 0;
+    return (team ? team->helperShares() : 0) + (pipeline ? pipeline->searchesByHelpers() : 0);
 }
 
 // The first steps of buildPatch's walk as word offsets in the packed copy.
@@ -271,6 +277,10 @@ void LevelSolver::fillPass(const std::vector<cv::Point> &order, int percentOffse
     passSeeds.assign(randomSamples > 0 ? order.size() : 0, 0);
     for (std::uint64_t &seed : passSeeds)
         seed = nextSeed();
+    if (pipeline && PipelinedPass::suits(*this, team.get(), order.size())) {
+        pipeline->run(order, passSeeds, percentOffset, progress);
+        return;
+    }
     for (long long i = 0; i < n; ++i) {
         if (cancelled())
             return;
@@ -446,7 +456,7 @@ void LevelSolver::prepareElements()
             if ((element.dy == 0) != (sameRow == 1))
                 continue;
             ScoredElement ready;
-            ready.offset = (element.dy * stride + element.dx) * words;
+            ready.offset = static_cast<int>((element.dy * stride + element.dx) * words);
             std::copy(element.color, element.color + 3, ready.color);
             std::copy(element.guideColor, element.guideColor + 3, ready.guideColor);
             scored.push_back(ready);
@@ -498,23 +508,34 @@ int LevelSolver::totalAt(const cv::Point &candidate, int bound) const
         return best < bound ? best : bound;
     }
     const long index = packed.indexOf(candidate.x, candidate.y);
-    return packed.hasGuide() ? packedTotal<true>(packed.data() + 2 * index, bound)
-                             : packedTotal<false>(packed.data() + index, bound);
+    const PatchView patch = currentPatch();
+    return packed.hasGuide() ? packedTotal<true>(patch, packed.data() + 2 * index, bound)
+                             : packedTotal<false>(patch, packed.data() + index, bound);
 }
+
+namespace {
+
+// A packed word read so that another thread may write it at the same time.
+inline std::uint32_t loadWord(const std::uint32_t *at)
+{
+    return __atomic_load_n(at, __ATOMIC_RELAXED);
+}
+
+} // namespace
 
 // The sum of the patch's leading elements (those in the candidate's own row, the
 // first cache line it reads) at the candidate whose packed word is at, without
 // a branch on the pixels' values.
 template <bool withGuide>
-int LevelSolver::leadingTotal(const std::uint32_t *at) const
+int LevelSolver::leadingTotal(const PatchView &patch, const std::uint32_t *at) const
 {
     int sum = 0;
-    for (int k = 0; k < leadingCount; ++k) {
-        const ScoredElement &element = scored[k];
-        const std::uint32_t word = at[element.offset];
+    for (int k = 0; k < patch.leading; ++k) {
+        const ScoredElement &element = patch.elements[k];
+        const std::uint32_t word = loadWord(at + element.offset);
         int cost;
         if (withGuide) {
-            const std::uint32_t guide = at[element.offset + 1];
+            const std::uint32_t guide = loadWord(at + element.offset + 1);
             cost = 0;
             for (int c = 0; c < 3; ++c) {
                 const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
@@ -525,7 +546,7 @@ int LevelSolver::leadingTotal(const std::uint32_t *at) const
                    + costTable[element.color[1] - int((word >> 8) & 0xFF) + 256]
                    + costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
         }
-        sum += word >= PackedLevel::unusableWord ? unusableCost : cost;
+        sum += word >= PackedLevel::unusableWord ? patch.unusable : cost;
     }
     return sum;
 }
@@ -533,15 +554,16 @@ int LevelSolver::leadingTotal(const std::uint32_t *at) const
 // The patch's total at the candidate whose packed word is at, or some partial sum
 // of at least bound once it is clear that the total cannot stay below it.
 template <bool withGuide>
-int LevelSolver::packedTotal(const std::uint32_t *at, int bound) const
+int LevelSolver::packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const
 {
     int sum = 0;
-    for (const ScoredElement &element : scored) {
-        const std::uint32_t word = at[element.offset];
+    for (int k = 0; k < patch.count; ++k) {
+        const ScoredElement &element = patch.elements[k];
+        const std::uint32_t word = loadWord(at + element.offset);
         if (word >= PackedLevel::unusableWord) {
-            sum += unusableCost;
+            sum += patch.unusable;
         } else if (withGuide) {
-            const std::uint32_t guide = at[element.offset + 1];
+            const std::uint32_t guide = loadWord(at + element.offset + 1);
             for (int c = 0; c < 3; ++c) {
                 const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
                 sum += d * d + guideTable[element.guideColor[c] - int((guide >> (8 * c)) & 0xFF) + 256];
@@ -555,6 +577,73 @@ int LevelSolver::packedTotal(const std::uint32_t *at, int bound) const
             return sum;
     }
     return sum;
+}
+
+// The random search of a pixel whose patch's every source candidate lies inside
+// the packed copy; returns the lowest total below best (or best) and sets
+// bestIndex to the pixel index of the first candidate with it (or leaves it).
+// Candidates go in batches: drawn and asked for a batch ahead, then the leading
+// elements of a whole batch summed without a branch, so that their memory is
+// read at once instead of one candidate after the other. Only the few whose
+// leading elements stay below the best are scored further, in order. A
+// candidate dropped against the best of its batch's start is dropped against
+// every later best too, since the best only falls. With nearby, the search
+// lists every candidate lying in a block that nearby marks (see PipelinedPass).
+int LevelSolver::searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
+                              NearbyCandidates *nearby) const
+{
+    std::uint64_t state = seed ? seed : 0xFFFFFFFFu; // as cv::RNG takes its seed
+    const FastModulo belowSourceCount(runs.count());
+    const bool withGuide = packed.hasGuide();
+    const int words = withGuide ? 2 : 1;
+    const std::uint32_t *data = packed.data();
+    const long firstOffset = patch.elements[0].offset;
+    long batches[2][randomBatch];
+    int drawnCount = 0;
+    auto drawBatch = [&](long *indices) {
+        const int count = std::min(randomBatch, randomSamples - drawnCount);
+        for (int j = 0; j < count; ++j) {
+            state = (state & 0xFFFFFFFFu) * generatorMultiplier + (state >> 32);
+            const long index = runs.packedAt(belowSourceCount.of(static_cast<std::uint32_t>(state)));
+            if (nearby)
+                nearby->note(index);
+            indices[j] = index * words;
+            prefetch(data + indices[j] + firstOffset);
+        }
+        drawnCount += count;
+        return count;
+    };
+    int count = drawBatch(batches[0]);
+    for (int batch = 0; count > 0 && best != 0; ++batch) {
+        const long *indices = batches[batch & 1];
+        const int nextCount = drawBatch(batches[(batch + 1) & 1]);
+        int partial[randomBatch];
+        for (int j = 0; j < count; ++j)
+            partial[j] = withGuide ? leadingTotal<true>(patch, data + indices[j])
+                                   : leadingTotal<false>(patch, data + indices[j]);
+        for (int j = 0; j < count && best != 0; ++j) {
+            if (partial[j] >= best)
+                continue;
+            const int total = withGuide ? packedTotal<true>(patch, data + indices[j], best)
+                                        : packedTotal<false>(patch, data + indices[j], best);
+            if (total < best) {
+                best = total;
+                bestIndex = indices[j] / words;
+            }
+        }
+        count = nextCount;
+    }
+    return best;
+}
+
+LevelSolver::PatchView LevelSolver::currentPatch() const
+{
+    PatchView view;
+    view.elements = scored.data();
+    view.count = static_cast<int>(scored.size());
+    view.leading = leadingCount;
+    view.unusable = unusableCost;
+    return view;
 }
 
 // Asks for the cache line (or two) of the candidate's row that its first
@@ -657,52 +746,8 @@ void LevelSolver::tryRandomSources(std::uint64_t seed, int &best, cv::Point &bes
         }
         return;
     }
-    // Sources only: every patch lies inside the packed copy, and a candidate is
-    // known by its packed index alone until it turns out best.
-    std::uint64_t state = seed ? seed : 0xFFFFFFFFu; // as cv::RNG takes its seed
-    const FastModulo belowSourceCount(runs.count());
-    const bool withGuide = packed.hasGuide();
-    const int words = withGuide ? 2 : 1;
-    const std::uint32_t *data = packed.data();
-    const long firstOffset = scored.front().offset;
-    // Candidates go in batches: drawn and asked for a batch ahead, then the first
-    // elements of a whole batch summed without a branch, so that their memory
-    // is read at once instead of one candidate after the other. Only the few
-    // whose first elements stay below the best are scored further, in order.
-    // A candidate dropped against the best of its batch's start is dropped
-    // against every later best too, since the best only falls.
-    long batches[2][randomBatch];
-    int drawnCount = 0;
-    auto drawBatch = [&](long *indices) {
-        const int count = std::min(randomBatch, randomSamples - drawnCount);
-        for (int j = 0; j < count; ++j) {
-            state = (state & 0xFFFFFFFFu) * generatorMultiplier + (state >> 32);
-            indices[j] = runs.packedAt(belowSourceCount.of(static_cast<std::uint32_t>(state))) * words;
-            prefetch(data + indices[j] + firstOffset);
-        }
-        drawnCount += count;
-        return count;
-    };
     long bestIndex = -1;
-    int count = drawBatch(batches[0]);
-    for (int batch = 0; count > 0 && best != 0; ++batch) {
-        const long *indices = batches[batch & 1];
-        const int nextCount = drawBatch(batches[(batch + 1) & 1]);
-        int partial[randomBatch];
-        for (int j = 0; j < count; ++j)
-            partial[j] = withGuide ? leadingTotal<true>(data + indices[j]) : leadingTotal<false>(data + indices[j]);
-        for (int j = 0; j < count && best != 0; ++j) {
-            if (partial[j] >= best)
-                continue;
-            const int total = withGuide ? packedTotal<true>(data + indices[j], best)
-                                        : packedTotal<false>(data + indices[j], best);
-            if (total < best) {
-                best = total;
-                bestIndex = indices[j] / words;
-            }
-        }
-        count = nextCount;
-    }
+    best = searchRandom(currentPatch(), seed, best, bestIndex, nullptr);
     if (bestIndex >= 0)
         bestPos = packed.positionOf(bestIndex);
 }

@@ -17,6 +17,9 @@
 #include <memory>
 #include <vector>
 
+class NearbyCandidates;
+class PipelinedPass;
+
 // A nearest-neighbour field element that holds no match yet.
 const cv::Point unsetMatch(-1, -1);
 
@@ -59,17 +62,30 @@ public:
     // fillPixel for order[0], order[1], ... with percent = percentOffset + (50 i) / n
     // before each, stopping before the first pixel that finds the cancel flag set.
     void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress);
-    // Chunks of the search that helper threads have scored since prepareSearch.
+    // Pieces of work that helper threads have done since prepareSearch.
     std::uint64_t helperChunks() const;
 
 private:
+    friend class PipelinedPass;
+
     // A patch element as the fast search scores it: its word offset from the
     // candidate's own word in the packed level, and the colours it expects.
     struct ScoredElement
     {
-        long offset = 0;
+        int offset = 0;
         uchar color[3] = {0, 0, 0};
         uchar guideColor[3] = {0, 0, 0};
+    };
+
+    // A patch as the fast search sums it: its elements in that order, how many
+    // of them lie in the pixel's own row (at the front), and the cost of an
+    // unusable position.
+    struct PatchView
+    {
+        const ScoredElement *elements = nullptr;
+        int count = 0;
+        int leading = 0;
+        int unusable = 0;
     };
 
     // One step of buildPatch's walk, with its word offset in the packed copy.
@@ -99,9 +115,12 @@ private:
     bool packedFits(const cv::Point &candidate) const;
     void score(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
     template <bool withGuide>
-    int packedTotal(const std::uint32_t *at, int bound) const;
+    int packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const;
     template <bool withGuide>
-    int leadingTotal(const std::uint32_t *at) const;
+    int leadingTotal(const PatchView &patch, const std::uint32_t *at) const;
+    PatchView currentPatch() const;
+    int searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
+                     NearbyCandidates *nearby) const;
     void prefetchCandidate(const cv::Point &candidate) const;
     void prefetchAhead(const cv::Point &candidate) const;
     void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
@@ -135,8 +154,10 @@ private:
     SourceRuns runs;
     std::vector<SpiralStep> spiral;
 
-    // The team that scores the exhaustive search's slices together.
+    // The team that scores the exhaustive search's slices together, or fills a
+    // pass with the random searches on its helpers.
     std::unique_ptr<SearchTeam> team;
+    std::unique_ptr<PipelinedPass> pipeline;
     std::vector<ChunkBest> chunkBests;
     int sourceSliceSize = 0;
     int sourceSlices = 0;

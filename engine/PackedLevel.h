@@ -49,9 +49,15 @@ public:
     std::uint32_t wordAt(long index) const { return words[index * wordsPerPixel]; }
 
     // The colour and mask byte of a covered pixel, as the solver writes them.
+    // Helper threads may read the word meanwhile (see PipelinedPass), so it is
+    // written as one atomic store.
     void setPixel(int x, int y, const uchar *bgr, uchar maskByte)
     {
-        words[indexOf(x, y) * wordsPerPixel] = pack(bgr, maskByte);
+        setWord(indexOf(x, y), pack(bgr, maskByte));
+    }
+    void setWord(long index, std::uint32_t word)
+    {
+        __atomic_store_n(&words[index * wordsPerPixel], word, __ATOMIC_RELAXED);
     }
 
     static std::uint32_t pack(const uchar *bgr, uint32_t top)
