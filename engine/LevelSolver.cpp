@@ -329,8 +329,13 @@ void LevelSolver::prefetchSurroundings(const cv::Point &p) const
     }
 }
 
+// The earlier match and the propagation candidates of the 3 x 3 neighbours
+// (neighbours mostly share their match, so few distinct ones), with the rows
+// their patches cover.
 void LevelSolver::prefetchMatches(const cv::Point &p) const
 {
+    cv::Point seen[9];
+    int distinct = 0;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int x = p.x + dx;
@@ -340,7 +345,12 @@ void LevelSolver::prefetchMatches(const cv::Point &p) const
             const cv::Point match = matchAt(*nnf, x, y);
             if (match == unsetMatch)
                 continue;
-            prefetchAhead(cv::Point(match.x - dx, match.y - dy));
+            const cv::Point candidate(match.x - dx, match.y - dy);
+            if (std::find(seen, seen + distinct, candidate) != seen + distinct)
+                continue;
+            seen[distinct++] = candidate;
+            for (int row = -2; row <= 2; ++row)
+                prefetchAhead(cv::Point(candidate.x, candidate.y + row));
         }
     }
 }

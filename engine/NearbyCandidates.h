@@ -11,7 +11,7 @@ class NearbyCandidates
 {
 public:
     static const int blockShift = 4;
-    static const int capacity = 64;
+    static const int capacity = 256;
 
     NearbyCandidates(const std::uint8_t *blocks, long pixelStride, long blockStride)
         : blocks(blocks)

@@ -69,12 +69,14 @@ struct PipelinedPass::Search
 // was not withdrawn and written anew meanwhile) and writes the outcome.
 struct alignas(64) PipelinedPass::Slot
 {
+    // the first cache line: what the caller polls and reads back, and the
+    // request's head
     std::atomic<std::uint64_t> state{0};
+    std::atomic<std::uint64_t> outcome{0}; // cost, nearby count << 32
+    std::atomic<std::uint64_t> bestIndex{0};
     std::atomic<std::uint64_t> seed{0};
     std::atomic<std::uint64_t> shape{0}; // bound, count << 32, leading << 48
     std::atomic<std::uint64_t> elements[2 * maxElements];
-    std::atomic<std::uint64_t> outcome{0}; // cost, nearby count << 32
-    std::atomic<std::uint64_t> bestIndex{0};
     std::atomic<std::uint64_t> nearby[NearbyCandidates::capacity];
 };
 
@@ -128,6 +130,10 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
         }
         int reported = -1;
         for (;;) {
+            // The oldest search's state comes from a helper's cache: asked for
+            // now, looked at after the next pixel.
+            if (oldest < next && window[oldest % windowPixels].searching)
+                __builtin_prefetch(&slots[window[oldest % windowPixels].task % slotCount].state, 0, 3);
             while (retireOldest(false)) {
             }
             if (next >= n) {
@@ -150,6 +156,14 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
                         break;
                 break;
             }
+            // The order is known, so the memory of the pixels to come is asked
+            // for while this one is filled: the surroundings two pixels ahead, and
+            // the candidates that the earlier match and the propagation of the
+            // next pixel will try (read from the field fetched a pixel ago).
+            if (next + 2 < n)
+                solver.prefetchSurroundings(pixels[next + 2]);
+            if (next + 1 < n)
+                solver.prefetchMatches(pixels[next + 1]);
             const int percent = percentOffset + static_cast<int>(50LL * next / n);
             if (progress && percent > reported) {
                 progress->percent = percent;
@@ -459,8 +473,11 @@ void PipelinedPass::post(Provisional &pixel)
                                        std::memory_order_relaxed);
     }
     slot.state.store(stateOf(pixel.task, isPosted), std::memory_order_release);
-    posted.store(pixel.task + 1, std::memory_order_seq_cst);
-    if (sleepers.load(std::memory_order_seq_cst) > 0) {
+    // No full fence here, as that would wait for every store above to reach
+    // the helpers: a helper that falls asleep just as this is posted is
+    // woken by a later post, and nothing ever waits for a helper.
+    posted.store(pixel.task + 1, std::memory_order_release);
+    if (sleepers.load(std::memory_order_relaxed) > 0) {
         { std::lock_guard<std::mutex> lock(sleepMutex); }
         wakeUp.notify_all();
     }
@@ -558,11 +575,11 @@ bool PipelinedPass::claimAndSearch(std::uint64_t task)
 
 void PipelinedPass::sleepUntilPosted()
 {
-    const std::uint64_t seen = posted.load(std::memory_order_seq_cst);
+    const std::uint64_t seen = posted.load(std::memory_order_acquire);
     std::unique_lock<std::mutex> lock(sleepMutex);
     sleepers.fetch_add(1, std::memory_order_seq_cst);
     wakeUp.wait(lock, [&] {
-        return finished.load(std::memory_order_seq_cst) || posted.load(std::memory_order_seq_cst) != seen;
+        return finished.load(std::memory_order_acquire) || posted.load(std::memory_order_acquire) != seen;
     });
     sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }

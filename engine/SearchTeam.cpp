@@ -17,6 +17,9 @@ const auto stallLimit = std::chrono::microseconds(50);
 // Jobs run alone after a stall; each further stall soon after doubles the
 // spell, up to the last figure.
 const long firstSpellAlone = 256;
+// Stalls in a stretch of jobs that make the team go alone.
+const int stretchLength = 32;
+const int busyStalls = 4;
 const long longestSpellAlone = 1 << 16;
 
 void relax()
@@ -123,16 +126,23 @@ void SearchTeam::waitForShares(std::uint64_t number, Work job, void *jobContext,
     noteWait(stalled);
 }
 
-// After a stall the next jobs run alone, for a spell that doubles while stalls
-// keep coming and halves with every job that went well after a spell.
+// A helper losing its core now and then costs less than working alone; stalls
+// in several of the last jobs mean the machine is busy. Then the next jobs run
+// alone, for a spell that doubles while stalls keep coming and halves after a
+// quiet stretch.
 void SearchTeam::noteWait(bool stalled)
 {
-    if (stalled) {
+    stallsInStretch += stalled ? 1 : 0;
+    if (++jobsInStretch < stretchLength)
+        return;
+    if (stallsInStretch >= busyStalls) {
         aloneSpan = aloneSpan == 0 ? firstSpellAlone : std::min(2 * aloneSpan, longestSpellAlone);
         aloneFor = aloneSpan;
-    } else if (aloneSpan > 0) {
+    } else {
         aloneSpan /= 2;
     }
+    jobsInStretch = 0;
+    stallsInStretch = 0;
 }
 
 void SearchTeam::helperLoop(int share)

@@ -84,6 +84,8 @@ private:
     // Busy-machine fallback, touched by the caller only.
     long aloneFor = 0;  // jobs still to run alone
     long aloneSpan = 0; // length of the last spell alone
+    int jobsInStretch = 0;
+    int stallsInStretch = 0;
 
     std::vector<std::thread> helpers;
 };
