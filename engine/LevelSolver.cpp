@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -49,9 +50,19 @@ bool inside(const cv::Mat &mat, int x, int y)
     return x >= 0 && y >= 0 && x < mat.cols && y < mat.rows;
 }
 
+// A packed word read so that another thread may write it at the same time.
+inline std::uint32_t loadWord(const std::uint32_t *at)
+{
+    return __atomic_load_n(at, __ATOMIC_RELAXED);
+}
+
+// A field element, read in one piece as another thread may write it meanwhile.
 cv::Point matchAt(const cv::Mat &nnf, int x, int y)
 {
-    const int *element = nnf.ptr<int>(y) + 2 * x;
+    const std::uint64_t both = __atomic_load_n(reinterpret_cast<const std::uint64_t *>(nnf.ptr<int>(y) + 2 * x),
+                                               __ATOMIC_RELAXED);
+    int element[2];
+    std::memcpy(element, &both, sizeof element);
     return cv::Point(element[0], element[1]);
 }
 
@@ -209,6 +220,8 @@ void LevelSolver::prepareSearch()
         packed.build(*source->image, *source->mask, source->guide, region);
     }
     runs.build(sources, packed.region().tl(), packed.rowStride());
+    // after buildCostTables
+    unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
     prepareSpiral();
     prepareTeam();
     searchReady = true;
@@ -358,6 +371,7 @@ void LevelSolver::prefetchMatches(const cv::Point &p) const
 // The steps one by one, on the matrices themselves.
 void LevelSolver::fillPlainly(const cv::Point &p, std::uint64_t seed)
 {
+    std::vector<PatchElement> &patchBuffer = work.patch;
     patchBuffer.clear();
     buildPatch(p, patchBuffer);
     int best = INT_MAX;
@@ -390,20 +404,38 @@ void LevelSolver::fillPlainly(const cv::Point &p, std::uint64_t seed)
 
 void LevelSolver::fillFast(const cv::Point &p, std::uint64_t seed)
 {
-    patchBuffer.clear();
-    if (!buildPackedPatch(p))
-        buildPatch(p, patchBuffer);
-    prepareElements();
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
-    tryEarlierMatch(p, best, bestPos);
-    tryPropagation(p, best, bestPos);
-    if (randomSamples == 0) {
-        tryEverySource(best, bestPos);
-    } else if (best != 0) {
-        tryRandomSources(seed, best, bestPos);
-    }
+    searchPixel(p, seed, work, best, bestPos);
     copyPixel(p, bestPos);
+}
+
+// The whole search for pixel p: patch, earlier match, propagation and the
+// random or exhaustive search.
+void LevelSolver::searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork &w, int &best,
+                              cv::Point &bestPos)
+{
+    beginPixel(p, w);
+    tryEarlierMatch(p, best, bestPos, w);
+    tryPropagation(p, best, bestPos, w);
+    if (randomSamples == 0)
+        tryEverySource(best, bestPos);
+    else if (best != 0)
+        tryRandomSources(seed, best, bestPos, w);
+}
+
+// The patch of p, walked on the packed copy where it can be.
+void LevelSolver::beginPixel(const cv::Point &p, PixelWork &w)
+{
+    w.patch.clear();
+    w.tried.clear();
+    if (!buildPackedPatch(p, w)) {
+        if (w.speculation)
+            w.speculation->refused = true;
+        else
+            buildPatch(p, w.patch);
+    }
+    prepareElements(w);
 }
 
 // buildPatch by the packed copy, which says in one word whether a position is
@@ -411,8 +443,9 @@ void LevelSolver::fillFast(const cv::Point &p, std::uint64_t seed)
 // (leaving the patch empty) when the walk would leave the prepared steps, the
 // copy does not hold the target, or the image is so small that the walk's end
 // at the image's size matters.
-bool LevelSolver::buildPackedPatch(const cv::Point &p)
+bool LevelSolver::buildPackedPatch(const cv::Point &p, PixelWork &w) const
 {
+    std::vector<PatchElement> &patchBuffer = w.patch;
     const cv::Mat &image = *target->image;
     if (spiral.empty() || !mirrorsTarget || static_cast<long long>(image.rows) * image.cols <= 4 * spiralReach * spiralReach + 4 * spiralReach + 1)
         return false;
@@ -423,7 +456,9 @@ bool LevelSolver::buildPackedPatch(const cv::Point &p)
     const bool withGuide = packed.hasGuide();
     const std::uint32_t *at = packed.data() + packed.indexOf(p.x, p.y) * (withGuide ? 2 : 1);
     for (const SpiralStep &step : spiral) {
-        const std::uint32_t word = at[step.offset];
+        if (w.speculation)
+            w.speculation->walkReach = std::max({w.speculation->walkReach, std::abs(step.dx), std::abs(step.dy)});
+        const std::uint32_t word = loadWord(at + step.offset);
         const std::uint32_t maskByte = word >> 24;
         if (maskByte == 255 || maskByte == PackedLevel::outsideByte)
             continue;
@@ -434,7 +469,7 @@ bool LevelSolver::buildPackedPatch(const cv::Point &p)
         element.color[1] = uchar(word >> 8);
         element.color[2] = uchar(word >> 16);
         if (withGuide) {
-            const std::uint32_t guide = at[step.offset + 1];
+            const std::uint32_t guide = loadWord(at + step.offset + 1);
             element.guideColor[0] = uchar(guide);
             element.guideColor[1] = uchar(guide >> 8);
             element.guideColor[2] = uchar(guide >> 16);
@@ -452,10 +487,12 @@ bool LevelSolver::buildPackedPatch(const cv::Point &p)
 // reject most random candidates before another line is touched. The order of
 // the sum does not matter: every element adds a non-negative cost, so a total
 // reaches the bound exactly when some partial sum in any order does.
-void LevelSolver::prepareElements()
+void LevelSolver::prepareElements(PixelWork &w) const
 {
+    const std::vector<PatchElement> &patchBuffer = w.patch;
+    std::vector<ScoredElement> &scored = w.scored;
     scored.clear();
-    everySourceFits = false;
+    w.everySourceFits = false;
     if (patchBuffer.empty())
         return;
     const long stride = packed.rowStride();
@@ -476,17 +513,17 @@ void LevelSolver::prepareElements()
             maxY = std::max(maxY, element.dy);
         }
     }
-    patchExtent = cv::Rect(minX, minY, maxX - minX, maxY - minY);
-    leadingCount = std::max(1, std::min(maxLeading, static_cast<int>(
+    w.extent = cv::Rect(minX, minY, maxX - minX, maxY - minY);
+    w.leadingCount = std::max(1, std::min(maxLeading, static_cast<int>(
         std::count_if(patchBuffer.begin(), patchBuffer.end(), [](const PatchElement &e) { return e.dy == 0; }))));
     // Every source lies at least the border inside the packed copy.
-    everySourceFits = !packed.empty() && minX >= -packedBorder && minY >= -packedBorder
-                      && maxX <= packedBorder && maxY <= packedBorder;
-    unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
+    w.everySourceFits = !packed.empty() && minX >= -packedBorder && minY >= -packedBorder
+                        && maxX <= packedBorder && maxY <= packedBorder;
 }
 
-bool LevelSolver::packedFits(const cv::Point &candidate) const
+bool LevelSolver::packedFits(const cv::Point &candidate, const PixelWork &w) const
 {
+    const cv::Rect &patchExtent = w.extent;
     const cv::Rect &region = packed.region();
     return candidate.x + patchExtent.x >= region.x && candidate.y + patchExtent.y >= region.y
            && candidate.x + patchExtent.x + patchExtent.width < region.x + region.width
@@ -494,13 +531,18 @@ bool LevelSolver::packedFits(const cv::Point &candidate) const
 }
 
 // patchCost of the current patch, from the packed copy where the patch fits in it.
-void LevelSolver::score(const cv::Point &candidate, int &best, cv::Point &bestPos) const
+void LevelSolver::score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const
 {
-    if (scored.empty() || packed.empty() || !packedFits(candidate)) {
-        patchCost(patchBuffer, candidate, best, bestPos);
+    if (w.scored.empty() || packed.empty() || !packedFits(candidate, w)) {
+        if (w.speculation)
+            w.speculation->refused = true;
+        else
+            patchCost(w.patch, candidate, best, bestPos);
         return;
     }
-    const int total = totalAt(candidate, best);
+    if (w.speculation && w.speculation->nearby)
+        w.speculation->nearby->note(packed.indexOf(candidate.x, candidate.y));
+    const int total = totalAt(candidate, best, w);
     if (total < best) {
         best = total;
         bestPos = candidate;
@@ -509,29 +551,19 @@ void LevelSolver::score(const cv::Point &candidate, int &best, cv::Point &bestPo
 
 // The current patch's total at the candidate, or a partial sum of at least bound
 // once the total cannot stay below it.
-int LevelSolver::totalAt(const cv::Point &candidate, int bound) const
+int LevelSolver::totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const
 {
-    if (scored.empty() || packed.empty() || !packedFits(candidate)) {
+    if (w.scored.empty() || packed.empty() || !packedFits(candidate, w)) {
         int best = bound;
         cv::Point bestPos;
-        patchCost(patchBuffer, candidate, best, bestPos);
+        patchCost(w.patch, candidate, best, bestPos);
         return best < bound ? best : bound;
     }
     const long index = packed.indexOf(candidate.x, candidate.y);
-    const PatchView patch = currentPatch();
+    const PatchView patch = viewOf(w);
     return packed.hasGuide() ? packedTotal<true>(patch, packed.data() + 2 * index, bound)
                              : packedTotal<false>(patch, packed.data() + index, bound);
 }
-
-namespace {
-
-// A packed word read so that another thread may write it at the same time.
-inline std::uint32_t loadWord(const std::uint32_t *at)
-{
-    return __atomic_load_n(at, __ATOMIC_RELAXED);
-}
-
-} // namespace
 
 // The sum of the patch's leading elements (those in the candidate's own row, the
 // first cache line it reads) at the candidate whose packed word is at, without
@@ -646,47 +678,36 @@ int LevelSolver::searchRandom(const PatchView &patch, std::uint64_t seed, int be
     return best;
 }
 
-LevelSolver::PatchView LevelSolver::currentPatch() const
+LevelSolver::PatchView LevelSolver::viewOf(const PixelWork &w) const
 {
     PatchView view;
-    view.elements = scored.data();
-    view.count = static_cast<int>(scored.size());
-    view.leading = leadingCount;
+    view.elements = w.scored.data();
+    view.count = static_cast<int>(w.scored.size());
+    view.leading = w.leadingCount;
     view.unusable = unusableCost;
     return view;
 }
 
-// Asks for the cache line (or two) of the candidate's row that its first
-// elements read, so that it has arrived by the time the candidate is scored.
-void LevelSolver::prefetchCandidate(const cv::Point &candidate) const
-{
-    if (scored.empty() || packed.empty() || !packedFits(candidate))
-        return;
-    const int words = packed.hasGuide() ? 2 : 1;
-    const std::uint32_t *at = packed.data() + packed.indexOf(candidate.x, candidate.y) * words;
-    prefetch(at + scored.front().offset);
-    prefetch(at + (patchExtent.x + patchExtent.width) * words);
-}
 
-void LevelSolver::tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos)
+void LevelSolver::tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const
 {
-    tried.clear();
     if (!inside(*nnf, p.x, p.y))
         return;
     const cv::Point match = matchAt(*nnf, p.x, p.y);
     if (match == unsetMatch)
         return;
-    score(match, best, bestPos);
-    tried.push_back(match);
+    score(match, best, bestPos, w);
+    w.tried.push_back(match);
 }
 
-void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos)
+void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const
 {
+    std::vector<cv::Point> &tried = w.tried;
     const cv::Mat &mask = *source->mask;
     const bool packedMask = !packed.empty();
     // A candidate scored before for this pixel cannot replace the best again, since
     // the best is at most its total by now; neighbours often share their match.
-    for (const PatchElement &element : patchBuffer) {
+    for (const PatchElement &element : w.patch) {
         if (best == 0)
             return;
         const int x = p.x + element.dx;
@@ -702,16 +723,23 @@ void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
             continue;
         // Every source lies in the packed copy, which holds the mask byte beside the colour.
         if (packedMask) {
-            if (!packed.covers(candidate.x, candidate.y)
-                || packed.wordAt(packed.indexOf(candidate.x, candidate.y)) >> 24 != 128)
+            if (!packed.covers(candidate.x, candidate.y))
                 continue;
+            const long index = packed.indexOf(candidate.x, candidate.y);
+            if (w.speculation && w.speculation->nearby)
+                w.speculation->nearby->note(index);
+            if (loadWord(packed.data() + index * (packed.hasGuide() ? 2 : 1)) >> 24 != 128)
+                continue;
+        } else if (w.speculation) {
+            w.speculation->refused = true;
+            return;
         } else if (mask.ptr<uchar>(candidate.y)[candidate.x] != 128) {
             continue;
         }
         if (std::find(tried.begin(), tried.end(), candidate) != tried.end())
             continue;
         tried.push_back(candidate);
-        score(candidate, best, bestPos);
+        score(candidate, best, bestPos, w);
     }
 }
 
@@ -745,19 +773,23 @@ void LevelSolver::prefetchAhead(const cv::Point &candidate) const
 // The generator belongs to this pixel alone, so drawing the candidates ahead of
 // scoring leaves them and their order as they are; it only lets the memory of
 // later candidates be fetched while earlier ones are scored.
-void LevelSolver::tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos)
+void LevelSolver::tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const
 {
-    if (!everySourceFits) {
-        drawCandidates(seed, drawn);
-        for (const cv::Point &candidate : drawn) {
+    if (!w.everySourceFits) {
+        if (w.speculation) {
+            w.speculation->refused = true;
+            return;
+        }
+        drawCandidates(seed, w.drawn);
+        for (const cv::Point &candidate : w.drawn) {
             if (best == 0)
                 return;
-            score(candidate, best, bestPos);
+            score(candidate, best, bestPos, w);
         }
         return;
     }
     long bestIndex = -1;
-    best = searchRandom(currentPatch(), seed, best, bestIndex, nullptr);
+    best = searchRandom(viewOf(w), seed, best, bestIndex, w.speculation ? w.speculation->nearby : nullptr);
     if (bestIndex >= 0)
         bestPos = packed.positionOf(bestIndex);
 }
@@ -766,7 +798,7 @@ void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
 {
     if (!team || team->alone() || sourceSlices <= 1) {
         for (const cv::Point &candidate : sources)
-            score(candidate, best, bestPos);
+            score(candidate, best, bestPos, work);
         return;
     }
     sharedBest.store(best, std::memory_order_relaxed);
@@ -811,7 +843,7 @@ void LevelSolver::scoreSourceSlice(int slice)
     cv::Point localPos = unsetMatch;
     for (int i = begin; i < end; ++i) {
         const int bound = chunkBound(localBest);
-        const int total = totalAt(sources[i], bound);
+        const int total = totalAt(sources[i], bound, work);
         if (total < bound) {
             localBest = total;
             localPos = sources[i];
@@ -822,15 +854,22 @@ void LevelSolver::scoreSourceSlice(int slice)
     result.position = localPos;
 }
 
+// In one piece, as helper threads may read the element meanwhile.
+void LevelSolver::storeMatch(const cv::Point &p, const cv::Point &match)
+{
+    const int element[2] = {match.x, match.y};
+    std::uint64_t both;
+    std::memcpy(&both, element, sizeof both);
+    __atomic_store_n(reinterpret_cast<std::uint64_t *>(nnf->ptr<int>(p.y) + 2 * p.x), both, __ATOMIC_RELAXED);
+}
+
 void LevelSolver::copyPixel(const cv::Point &p, const cv::Point &from)
 {
     const uchar *color = source->image->ptr<uchar>(from.y) + 3 * from.x;
     uchar *pixel = target->image->ptr<uchar>(p.y) + 3 * p.x;
     std::copy(color, color + 3, pixel);
     target->mask->ptr<uchar>(p.y)[p.x] = 1;
-    int *match = nnf->ptr<int>(p.y) + 2 * p.x;
-    match[0] = from.x;
-    match[1] = from.y;
+    storeMatch(p, from);
     if (searchReady && mirrorsTarget && packed.covers(p.x, p.y))
         packed.setPixel(p.x, p.y, pixel, 1);
 }

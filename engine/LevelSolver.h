@@ -104,48 +104,67 @@ private:
         cv::Point position;
     };
 
+    // What another thread's search of a pixel records so that its outcome can
+    // be checked against pixels written meanwhile (see SpeculativePass): it
+    // never reads the matrices themselves, only the packed copy and the field.
+    struct Speculation
+    {
+        bool refused = false;                 // it needed the matrices
+        int walkReach = 0;                    // how far the patch walk went
+        NearbyCandidates *nearby = nullptr;   // candidates near the pixels of the pass
+    };
+
+    // A pixel's search in the making; the caller's own, and one per helper.
+    struct PixelWork
+    {
+        std::vector<PatchElement> patch;   // in the walk's order
+        std::vector<ScoredElement> scored; // in the order the fast search sums it
+        cv::Rect extent;                   // offsets spanned by the patch, inclusive
+        bool everySourceFits = false;      // every source's patch lies in the packed copy
+        int leadingCount = 0;              // elements of the pixel's own row, at the front of scored
+        std::vector<cv::Point> tried;      // candidates already scored for this pixel
+        std::vector<cv::Point> drawn;      // the random search's candidates (plain way)
+        Speculation *speculation = nullptr;
+    };
+
     bool cancelled() const;
     void fillPlainly(const cv::Point &p, std::uint64_t seed);
     void fillFast(const cv::Point &p, std::uint64_t seed);
+    void searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork &w, int &best, cv::Point &bestPos);
+    void beginPixel(const cv::Point &p, PixelWork &w);
     void prepareSpiral();
-    bool buildPackedPatch(const cv::Point &p);
+    bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
     void prefetchSurroundings(const cv::Point &p) const;
     void prefetchMatches(const cv::Point &p) const;
-    void prepareElements();
-    bool packedFits(const cv::Point &candidate) const;
-    void score(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
+    void prepareElements(PixelWork &w) const;
+    bool packedFits(const cv::Point &candidate, const PixelWork &w) const;
+    void score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const;
     template <bool withGuide>
     int packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const;
     template <bool withGuide>
     int leadingTotal(const PatchView &patch, const std::uint32_t *at) const;
-    PatchView currentPatch() const;
+    PatchView viewOf(const PixelWork &w) const;
     int searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
                      NearbyCandidates *nearby) const;
-    void prefetchCandidate(const cv::Point &candidate) const;
     void prefetchAhead(const cv::Point &candidate) const;
     void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
 
-    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos);
-    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos);
-    void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos);
+    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
+    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
+    void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const;
     void tryEverySource(int &best, cv::Point &bestPos);
     void scoreSourceSlice(int slice);
     int chunkBound(int localBest) const;
     void publishChunkBest(int cost);
-    int totalAt(const cv::Point &candidate, int bound) const;
+    int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
     void prepareTeam();
     void copyPixel(const cv::Point &p, const cv::Point &from);
+    void storeMatch(const cv::Point &p, const cv::Point &match);
 
     SeedSource tickSeeds;
     // Buffers reused for every pixel, so that nothing is allocated per pixel.
-    std::vector<PatchElement> patchBuffer;
-    std::vector<ScoredElement> scored; // the patch in the order the fast search sums it
-    int unusableCost = 0;
-    cv::Rect patchExtent;              // offsets spanned by the patch, inclusive
-    bool everySourceFits = false;      // every source's patch lies in the packed copy
-    int leadingCount = 0;              // elements of the pixel's own row, at the front of scored
-    std::vector<cv::Point> tried;      // candidates already scored for this pixel
-    std::vector<cv::Point> drawn;      // the random search's candidates
+    PixelWork work;
+    int unusableCost = 0;              // of an unusable patch position, with or without guide
     std::vector<std::uint64_t> passSeeds;
 
     bool searchReady = false;

@@ -212,12 +212,10 @@ void PipelinedPass::markNearBlocks()
 void PipelinedPass::fillProvisionally(long i)
 {
     const cv::Point p = (*order)[i];
-    solver.patchBuffer.clear();
-    if (!solver.buildPackedPatch(p))
-        solver.buildPatch(p, solver.patchBuffer);
-    solver.prepareElements();
-    const bool searchable = solver.everySourceFits && !solver.scored.empty()
-                            && static_cast<int>(solver.scored.size()) <= maxElements;
+    LevelSolver::PixelWork &work = solver.work;
+    solver.beginPixel(p, work);
+    const bool searchable = work.everySourceFits && !work.scored.empty()
+                            && static_cast<int>(work.scored.size()) <= maxElements;
     if (!searchable) {
         while (oldest < next)
             if (!retireOldest(true))
@@ -229,8 +227,8 @@ void PipelinedPass::fillProvisionally(long i)
     }
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
-    solver.tryEarlierMatch(p, best, bestPos);
-    solver.tryPropagation(p, best, bestPos);
+    solver.tryEarlierMatch(p, best, bestPos, work);
+    solver.tryPropagation(p, best, bestPos, work);
     Provisional &pixel = window[i % windowPixels];
     pixel.p = p;
     pixel.best = best;
@@ -245,10 +243,10 @@ void PipelinedPass::fillProvisionally(long i)
         Search &search = pixel.search;
         search.seed = (*seeds)[i];
         search.bound = best;
-        search.count = static_cast<int>(solver.scored.size());
-        search.leading = solver.leadingCount;
-        std::copy(solver.scored.begin(), solver.scored.end(), search.elements);
-        pixel.extent = solver.patchExtent;
+        search.count = static_cast<int>(work.scored.size());
+        search.leading = work.leadingCount;
+        std::copy(work.scored.begin(), work.scored.end(), search.elements);
+        pixel.extent = work.extent;
     }
     writePixel(i, bestPos, true);
     next = i + 1;
