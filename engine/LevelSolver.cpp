@@ -3,6 +3,7 @@
 #include "engine/FastModulo.h"
 #include "engine/NearbyCandidates.h"
 #include "engine/PipelinedPass.h"
+#include "engine/SpeculativePass.h"
 #include "engine/ValueBoundingRect.h"
 
 #include <opencv2/core/utility.hpp>
@@ -237,15 +238,19 @@ void LevelSolver::prepareTeam()
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
+        speculation.reset();
         team.reset();
         return;
     }
     if (!team || team->size() != threads) {
         pipeline.reset();
+        speculation.reset();
         team = std::make_unique<SearchTeam>(threads);
     }
     if (!pipeline)
         pipeline = std::make_unique<PipelinedPass>(*this, *team);
+    if (!speculation)
+        speculation = std::make_unique<SpeculativePass>(*this, *team);
     const int n = static_cast<int>(sources.size());
     sourceSlices = std::max(1, std::min(threads * slicesPerThread, n / minimumSliceSize));
     sourceSliceSize = (n + sourceSlices - 1) / sourceSlices;
@@ -254,7 +259,8 @@ void LevelSolver::prepareTeam()
 
 std::uint64_t LevelSolver::helperChunks() const
 {
-    return (team ? team->helperShares() : 0) + (pipeline ? pipeline->searchesByHelpers() : 0);
+    return (team ? team->helperShares() : 0) + (pipeline ? pipeline->searchesByHelpers() : 0)
+           + (speculation ? speculation->pixelsByHelpers() : 0);
 }
 
 // The first steps of buildPatch's walk as word offsets in the packed copy.
@@ -276,20 +282,24 @@ void LevelSolver::prepareSpiral()
                 dy += stepY[direction];
                 if (std::abs(dx) > spiralReach || std::abs(dy) > spiralReach)
                     return;
-                spiral.push_back({dx, dy, (dy * packed.rowStride() + dx) * words});
+                spiral.push_back({dx, dy, (dy * packed.rowStride() + dx) * words, std::max(std::abs(dx), std::abs(dy))});
             }
         }
     }
 }
 
 void LevelSolver::fillPass(const std::vector<cv::Point> &order, int percentOffset,
-                           LevelProgress *progress)
+                           LevelProgress *progress, bool pixelsApart)
 {
     const long long n = static_cast<long long>(order.size());
     // Each pixel's generator seed in pixel order, as fillPixel would draw it.
     passSeeds.assign(randomSamples > 0 ? order.size() : 0, 0);
     for (std::uint64_t &seed : passSeeds)
         seed = nextSeed();
+    if (pixelsApart && speculation && SpeculativePass::suits(*this, team.get(), order.size())) {
+        speculation->run(order, passSeeds, percentOffset, progress);
+        return;
+    }
     if (pipeline && PipelinedPass::suits(*this, team.get(), order.size())) {
         pipeline->run(order, passSeeds, percentOffset, progress);
         return;
@@ -425,29 +435,32 @@ void LevelSolver::searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork 
 }
 
 // The patch of p, walked on the packed copy where it can be.
-void LevelSolver::beginPixel(const cv::Point &p, PixelWork &w)
+void LevelSolver::beginPixel(const cv::Point &p, PixelWork &w) const
 {
-    w.patch.clear();
     w.tried.clear();
-    if (!buildPackedPatch(p, w)) {
-        if (w.speculation)
-            w.speculation->refused = true;
-        else
-            buildPatch(p, w.patch);
+    if (buildPackedPatch(p, w))
+        return;
+    if (w.speculation) {
+        w.speculation->refused = true;
+        return;
     }
+    w.patch.clear();
+    buildPatch(p, w.patch);
     prepareElements(w);
 }
 
 // buildPatch by the packed copy, which says in one word whether a position is
-// outside the image, a hole or known, and what colour it has. Returns false
-// (leaving the patch empty) when the walk would leave the prepared steps, the
-// copy does not hold the target, or the image is so small that the walk's end
-// at the image's size matters.
+// outside the image, a hole or known, and what colour it has, together with
+// what prepareElements makes of it. Every step writes its element and counts it
+// only when it is known, so that the irregular pattern of holes near the fill
+// front costs no mispredicted branches. Returns false (leaving the patch empty)
+// when the walk would leave the prepared steps, the copy does not hold the
+// target, or the image is so small that the walk's end at the image's size matters.
 bool LevelSolver::buildPackedPatch(const cv::Point &p, PixelWork &w) const
 {
-    std::vector<PatchElement> &patchBuffer = w.patch;
     const cv::Mat &image = *target->image;
-    if (spiral.empty() || !mirrorsTarget || static_cast<long long>(image.rows) * image.cols <= 4 * spiralReach * spiralReach + 4 * spiralReach + 1)
+    if (spiral.empty() || !mirrorsTarget || patchSize <= 0
+        || static_cast<long long>(image.rows) * image.cols <= 4 * spiralReach * spiralReach + 4 * spiralReach + 1)
         return false;
     const cv::Rect &region = packed.region();
     if (p.x - spiralReach < region.x || p.y - spiralReach < region.y
@@ -455,31 +468,67 @@ bool LevelSolver::buildPackedPatch(const cv::Point &p, PixelWork &w) const
         return false;
     const bool withGuide = packed.hasGuide();
     const std::uint32_t *at = packed.data() + packed.indexOf(p.x, p.y) * (withGuide ? 2 : 1);
-    for (const SpiralStep &step : spiral) {
-        if (w.speculation)
-            w.speculation->walkReach = std::max({w.speculation->walkReach, std::abs(step.dx), std::abs(step.dy)});
-        const std::uint32_t word = loadWord(at + step.offset);
+    std::vector<PatchElement> &patch = w.patch;
+    patch.resize(patchSize + 1); // one spare for the element written but not counted
+    std::vector<ScoredElement> &scored = w.scored;
+    scored.resize(2 * (patchSize + 1));
+    ScoredElement *leading = scored.data();                 // the pixel's own row
+    ScoredElement *others = scored.data() + patchSize + 1;  // the rest, moved down after
+    int count = 0, leadingCount = 0, otherCount = 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    size_t step = 0;
+    for (; step < spiral.size() && count < patchSize; ++step) {
+        const SpiralStep &s = spiral[step];
+        const std::uint32_t word = loadWord(at + s.offset);
         const std::uint32_t maskByte = word >> 24;
-        if (maskByte == 255 || maskByte == PackedLevel::outsideByte)
-            continue;
-        PatchElement element;
-        element.dx = step.dx;
-        element.dy = step.dy;
+        const int known = maskByte != 255 && maskByte != PackedLevel::outsideByte;
+        PatchElement &element = patch[count];
+        element.dx = s.dx;
+        element.dy = s.dy;
         element.color[0] = uchar(word);
         element.color[1] = uchar(word >> 8);
         element.color[2] = uchar(word >> 16);
+        ScoredElement &ready = s.dy == 0 ? leading[leadingCount] : others[otherCount];
+        ready.offset = static_cast<int>(s.offset);
+        std::copy(element.color, element.color + 3, ready.color);
         if (withGuide) {
-            const std::uint32_t guide = loadWord(at + step.offset + 1);
-            element.guideColor[0] = uchar(guide);
-            element.guideColor[1] = uchar(guide >> 8);
-            element.guideColor[2] = uchar(guide >> 16);
+            const std::uint32_t guide = loadWord(at + s.offset + 1);
+            element.guideColor[0] = ready.guideColor[0] = uchar(guide);
+            element.guideColor[1] = ready.guideColor[1] = uchar(guide >> 8);
+            element.guideColor[2] = ready.guideColor[2] = uchar(guide >> 16);
+        } else {
+            element.guideColor[0] = element.guideColor[1] = element.guideColor[2] = 0;
+            ready.guideColor[0] = ready.guideColor[1] = ready.guideColor[2] = 0;
         }
-        patchBuffer.push_back(element);
-        if (static_cast<int>(patchBuffer.size()) >= patchSize)
-            return true;
+        count += known;
+        leadingCount += s.dy == 0 ? known : 0;
+        otherCount += s.dy == 0 ? 0 : known;
+        minX = known ? std::min(minX, s.dx) : minX;
+        maxX = known ? std::max(maxX, s.dx) : maxX;
+        minY = known ? std::min(minY, s.dy) : minY;
+        maxY = known ? std::max(maxY, s.dy) : maxY;
     }
-    patchBuffer.clear();
-    return false;
+    if (w.speculation && step > 0)
+        w.speculation->walkReach = std::max(w.speculation->walkReach, spiral[step - 1].ring);
+    if (count < patchSize) {
+        patch.clear();
+        scored.clear();
+        return false;
+    }
+    patch.resize(count);
+    std::copy(others, others + otherCount, leading + leadingCount);
+    scored.resize(count);
+    finishElements(w, leadingCount, cv::Rect(minX, minY, maxX - minX, maxY - minY));
+    return true;
+}
+
+void LevelSolver::finishElements(PixelWork &w, int leadingCount, const cv::Rect &extent) const
+{
+    w.extent = extent;
+    w.leadingCount = std::max(1, std::min(maxLeading, leadingCount));
+    // Every source lies at least the border inside the packed copy.
+    w.everySourceFits = !packed.empty() && extent.x >= -packedBorder && extent.y >= -packedBorder
+                        && extent.x + extent.width <= packedBorder && extent.y + extent.height <= packedBorder;
 }
 
 // The patch as word offsets in the packed copy, the elements of the pixel's own
@@ -513,12 +562,9 @@ void LevelSolver::prepareElements(PixelWork &w) const
             maxY = std::max(maxY, element.dy);
         }
     }
-    w.extent = cv::Rect(minX, minY, maxX - minX, maxY - minY);
-    w.leadingCount = std::max(1, std::min(maxLeading, static_cast<int>(
-        std::count_if(patchBuffer.begin(), patchBuffer.end(), [](const PatchElement &e) { return e.dy == 0; }))));
-    // Every source lies at least the border inside the packed copy.
-    w.everySourceFits = !packed.empty() && minX >= -packedBorder && minY >= -packedBorder
-                        && maxX <= packedBorder && maxY <= packedBorder;
+    finishElements(w, static_cast<int>(std::count_if(patchBuffer.begin(), patchBuffer.end(),
+                                                      [](const PatchElement &e) { return e.dy == 0; })),
+                   cv::Rect(minX, minY, maxX - minX, maxY - minY));
 }
 
 bool LevelSolver::packedFits(const cv::Point &candidate, const PixelWork &w) const

@@ -19,6 +19,7 @@
 
 class NearbyCandidates;
 class PipelinedPass;
+class SpeculativePass;
 
 // A nearest-neighbour field element that holds no match yet.
 const cv::Point unsetMatch(-1, -1);
@@ -61,12 +62,16 @@ public:
     void prepareSearch();
     // fillPixel for order[0], order[1], ... with percent = percentOffset + (50 i) / n
     // before each, stopping before the first pixel that finds the cancel flag set.
-    void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress);
+    // pixelsApart says that consecutive pixels of the order rarely lie close
+    // together, so that several can be searched at once.
+    void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress,
+                  bool pixelsApart = false);
     // Pieces of work that helper threads have done since prepareSearch.
     std::uint64_t helperChunks() const;
 
 private:
     friend class PipelinedPass;
+    friend class SpeculativePass;
 
     // A patch element as the fast search scores it: its word offset from the
     // candidate's own word in the packed level, and the colours it expects.
@@ -94,6 +99,7 @@ private:
         int dx = 0;
         int dy = 0;
         long offset = 0;
+        int ring = 0; // the square ring it lies on: max(|dx|, |dy|)
     };
 
     // The lowest total of one chunk of the candidates and where it was met; a
@@ -131,12 +137,13 @@ private:
     void fillPlainly(const cv::Point &p, std::uint64_t seed);
     void fillFast(const cv::Point &p, std::uint64_t seed);
     void searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork &w, int &best, cv::Point &bestPos);
-    void beginPixel(const cv::Point &p, PixelWork &w);
+    void beginPixel(const cv::Point &p, PixelWork &w) const;
     void prepareSpiral();
     bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
     void prefetchSurroundings(const cv::Point &p) const;
     void prefetchMatches(const cv::Point &p) const;
     void prepareElements(PixelWork &w) const;
+    void finishElements(PixelWork &w, int leadingCount, const cv::Rect &extent) const;
     bool packedFits(const cv::Point &candidate, const PixelWork &w) const;
     void score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const;
     template <bool withGuide>
@@ -177,6 +184,7 @@ private:
     // pass with the random searches on its helpers.
     std::unique_ptr<SearchTeam> team;
     std::unique_ptr<PipelinedPass> pipeline;
+    std::unique_ptr<SpeculativePass> speculation;
     std::vector<ChunkBest> chunkBests;
     int sourceSliceSize = 0;
     int sourceSlices = 0;

@@ -184,25 +184,10 @@ bool PipelinedPass::cancelled() const
     return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
 }
 
-// Blocks of the packed copy from which a patch (at most the packed border from
-// its candidate) can reach a pixel of the pass: the pixels' blocks and their
-// neighbours, as blocks are as wide as the border.
 void PipelinedPass::markNearBlocks()
 {
-    const cv::Rect &region = solver.packed.region();
-    blockColumns = (region.width >> blockShift) + 1;
-    const long blockRows = (region.height >> blockShift) + 1;
-    nearBlocks.assign(blockColumns * blockRows, 0);
-    provisionalInBlock.assign(blockColumns * blockRows, 0);
-    for (const cv::Point &p : *order) {
-        if (!solver.packed.covers(p.x, p.y))
-            continue;
-        const long bx = (p.x - region.x) >> blockShift;
-        const long by = (p.y - region.y) >> blockShift;
-        for (long y = std::max(0L, by - 1); y <= std::min(blockRows - 1, by + 1); ++y)
-            for (long x = std::max(0L, bx - 1); x <= std::min(blockColumns - 1, bx + 1); ++x)
-                nearBlocks[y * blockColumns + x] = 1;
-    }
+    blockColumns = NearbyCandidates::markBlocks(solver.packed.region(), *order, nearBlocks);
+    provisionalInBlock.assign(nearBlocks.size(), 0);
 }
 
 // The patch, earlier match and propagation of pixel i, then its fill from their

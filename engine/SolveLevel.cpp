@@ -81,6 +81,6 @@ bool solveLevel(LevelSolver &solver, LevelMats *target, LevelMats *source, cv::M
     shuffleOrder(order, 10, solver);
     solver.fillPass(order, 0, progress);
     shuffleOrder(order, 1, solver);
-    solver.fillPass(order, 50, progress);
+    solver.fillPass(order, 50, progress, true);
     return true;
 }
