@@ -352,6 +352,16 @@ void LevelSolver::prefetchSurroundings(const cv::Point &p) const
     }
 }
 
+// What copyPixel will write at p.
+void LevelSolver::prefetchForWriting(const cv::Point &p) const
+{
+    __builtin_prefetch(target->image->ptr<uchar>(p.y) + 3 * p.x, 1, 3);
+    __builtin_prefetch(target->mask->ptr<uchar>(p.y) + p.x, 1, 3);
+    __builtin_prefetch(nnf->ptr<int>(p.y) + 2 * p.x, 1, 3);
+    if (packed.covers(p.x, p.y))
+        __builtin_prefetch(packed.data() + packed.indexOf(p.x, p.y) * (packed.hasGuide() ? 2 : 1), 1, 3);
+}
+
 // The earlier match and the propagation candidates of the 3 x 3 neighbours
 // (neighbours mostly share their match, so few distinct ones), with the rows
 // their patches cover.

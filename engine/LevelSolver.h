@@ -142,6 +142,7 @@ private:
     bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
     void prefetchSurroundings(const cv::Point &p) const;
     void prefetchMatches(const cv::Point &p) const;
+    void prefetchForWriting(const cv::Point &p) const;
     void prepareElements(PixelWork &w) const;
     void finishElements(PixelWork &w, int leadingCount, const cv::Rect &extent) const;
     bool packedFits(const cv::Point &candidate, const PixelWork &w) const;

@@ -141,10 +141,12 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
                 progress->percent = percent;
                 reported = percent;
             }
-            if (i + 1 < pixelCount)
-                __builtin_prefetch(&slots[(i + 1) % slotCount].state, 0, 3);
+            // The outcomes to come are in helpers' caches, and the pixels to come
+            // anywhere in the hole: both are asked for ahead.
             if (i + 2 < pixelCount)
-                solver.prefetchSurroundings(pixels[i + 2]);
+                __builtin_prefetch(&slots[(i + 2) % slotCount].state, 0, 3);
+            if (i + 4 < pixelCount)
+                solver.prefetchForWriting(pixels[i + 4]);
             fill(i);
         }
         {
