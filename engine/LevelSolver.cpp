@@ -1,5 +1,6 @@
 #include "engine/LevelSolver.h"
 
+#include "engine/ExhaustivePass.h"
 #include "engine/FastModulo.h"
 #include "engine/NearbyCandidates.h"
 #include "engine/PipelinedPass.h"
@@ -239,18 +240,22 @@ void LevelSolver::prepareTeam()
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
         speculation.reset();
+        exhaustive.reset();
         team.reset();
         return;
     }
     if (!team || team->size() != threads) {
         pipeline.reset();
         speculation.reset();
+        exhaustive.reset();
         team = std::make_unique<SearchTeam>(threads);
     }
     if (!pipeline)
         pipeline = std::make_unique<PipelinedPass>(*this, *team);
     if (!speculation)
         speculation = std::make_unique<SpeculativePass>(*this, *team);
+    if (!exhaustive)
+        exhaustive = std::make_unique<ExhaustivePass>(*this, *team);
     const int n = static_cast<int>(sources.size());
     sourceSlices = std::max(1, std::min(threads * slicesPerThread, n / minimumSliceSize));
     sourceSliceSize = (n + sourceSlices - 1) / sourceSlices;
@@ -260,7 +265,7 @@ void LevelSolver::prepareTeam()
 std::uint64_t LevelSolver::helperChunks() const
 {
     return (team ? team->helperShares() : 0) + (pipeline ? pipeline->searchesByHelpers() : 0)
-           + (speculation ? speculation->pixelsByHelpers() : 0);
+           + (speculation ? speculation->pixelsByHelpers() : 0) + (exhaustive ? exhaustive->slicesByHelpers() : 0);
 }
 
 // The first steps of buildPatch's walk as word offsets in the packed copy.
@@ -296,6 +301,10 @@ void LevelSolver::fillPass(const std::vector<cv::Point> &order, int percentOffse
     passSeeds.assign(randomSamples > 0 ? order.size() : 0, 0);
     for (std::uint64_t &seed : passSeeds)
         seed = nextSeed();
+    if (exhaustive && ExhaustivePass::suits(*this, team.get())) {
+        exhaustive->run(order, percentOffset, progress);
+        return;
+    }
     if (pixelsApart && speculation && SpeculativePass::suits(*this, team.get(), order.size())) {
         speculation->run(order, passSeeds, percentOffset, progress);
         return;

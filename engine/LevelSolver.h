@@ -20,6 +20,7 @@
 class NearbyCandidates;
 class PipelinedPass;
 class SpeculativePass;
+class ExhaustivePass;
 
 // A nearest-neighbour field element that holds no match yet.
 const cv::Point unsetMatch(-1, -1);
@@ -72,6 +73,7 @@ public:
 private:
     friend class PipelinedPass;
     friend class SpeculativePass;
+    friend class ExhaustivePass;
 
     // A patch element as the fast search scores it: its word offset from the
     // candidate's own word in the packed level, and the colours it expects.
@@ -186,6 +188,7 @@ private:
     std::unique_ptr<SearchTeam> team;
     std::unique_ptr<PipelinedPass> pipeline;
     std::unique_ptr<SpeculativePass> speculation;
+    std::unique_ptr<ExhaustivePass> exhaustive;
     std::vector<ChunkBest> chunkBests;
     int sourceSliceSize = 0;
     int sourceSlices = 0;
