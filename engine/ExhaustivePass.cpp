@@ -91,6 +91,7 @@ void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset,
     }
     sliceSize = (n + sliceCount - 1) / sliceCount;
     finished.store(false, std::memory_order_release);
+    pacing = HelperPacing();
     team.run([&](int share) {
         if (share != 0) {
             serve();
@@ -103,6 +104,7 @@ void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset,
             if (progress)
                 progress->percent = percentOffset + static_cast<int>(50 * i / pixels);
             fill(order[i]);
+            pacing.pixelDone();
         }
         finished.store(true, std::memory_order_release);
     });
@@ -121,7 +123,8 @@ void ExhaustivePass::fill(const cv::Point &p)
     cv::Point bestPos(0, 0);
     solver.tryEarlierMatch(p, best, bestPos, work);
     solver.tryPropagation(p, best, bestPos, work);
-    if (work.everySourceFits && !work.scored.empty() && static_cast<int>(work.scored.size()) <= maxElements)
+    if (pacing.helpersWanted() && work.everySourceFits && !work.scored.empty()
+        && static_cast<int>(work.scored.size()) <= maxElements)
         searchTogether(best, bestPos);
     else
         for (const cv::Point &candidate : solver.sources)
@@ -150,6 +153,7 @@ void ExhaustivePass::searchTogether(int &best, cv::Point &bestPos)
                 && Clock::now() - waitStart > takeoverDelay + 2 * perSlice
                 && slice.state.compare_exchange_strong(state, stateOf(job, isWithdrawn),
                                                        std::memory_order_acq_rel)) {
+                pacing.waited(Clock::now() - waitStart);
                 scoreSlice(s, job, *request, false);
                 break;
             }

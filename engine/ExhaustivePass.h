@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HelperPacing.h"
+
 #include <opencv2/core.hpp>
 
 #include <atomic>
@@ -69,4 +71,5 @@ private:
     alignas(64) std::atomic<std::uint64_t> sharedBest{0}; // job << 32 | lowest total met
     alignas(64) std::atomic<std::uint64_t> helperSlices{0};
     std::atomic<bool> finished{false};
+    HelperPacing pacing;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ExhaustivePass.h"
 #include "engine/FastModulo.h"
+#include "engine/IdleCores.h"
 #include "engine/NearbyCandidates.h"
 #include "engine/PipelinedPass.h"
 #include "engine/SpeculativePass.h"
@@ -234,9 +235,13 @@ void LevelSolver::prepareSearch()
 void LevelSolver::prepareTeam()
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = std::min(cv::getNumThreads(), cores);
     const cv::Rect hole = valueBoundingRect(*target->mask, 255);
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
+    int threads = std::min(cv::getNumThreads(), cores);
+    // Only as many threads as other programs leave cores for: on a busy
+    // machine the caller works alone, as if on one core.
+    if (threads >= smallestTeam && holeArea >= smallestTeamLevel)
+        threads = std::min(threads, static_cast<int>(IdleCores::estimate(cores) + 0.5));
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
         speculation.reset();

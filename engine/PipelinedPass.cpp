@@ -121,6 +121,7 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
     next = 0;
     oldest = 0;
     markNearBlocks();
+    pacing = HelperPacing();
     finished.store(false, std::memory_order_seq_cst);
     const long n = static_cast<long>(pixels.size());
     team.run([&](int share) {
@@ -169,7 +170,17 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
                 progress->percent = percent;
                 reported = percent;
             }
-            fillProvisionally(next);
+            if (pacing.helpersWanted()) {
+                fillProvisionally(next);
+            } else {
+                // the machine is busy: one pixel after the other, as if alone
+                while (oldest < next)
+                    if (!retireOldest(true))
+                        break;
+                if (oldest == next)
+                    fillCompletely(next);
+            }
+            pacing.pixelDone();
         }
         {
             std::lock_guard<std::mutex> lock(sleepMutex);
@@ -321,6 +332,7 @@ bool PipelinedPass::retireOldest(bool wait)
             } else if (spins % 64 == 0 && Clock::now() - claimedSince > takeoverDelay
                        && slot.state.compare_exchange_strong(state, stateOf(pixel.task, isWithdrawn),
                                                              std::memory_order_acq_rel)) {
+                pacing.waited(Clock::now() - claimedSince);
                 runHere(pixel);
                 break;
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HelperPacing.h"
+
 #include <opencv2/core.hpp>
 
 #include <atomic>
@@ -98,6 +100,7 @@ private:
     alignas(64) std::atomic<bool> finished{false};
     alignas(64) std::atomic<std::uint64_t> helperSearches{0};
     std::atomic<int> sleepers{0};
+    HelperPacing pacing;
     std::mutex sleepMutex;
     std::condition_variable wakeUp;
 };

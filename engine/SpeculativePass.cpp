@@ -127,6 +127,8 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
     written.store(0, std::memory_order_relaxed);
     nextToSearch.store(0, std::memory_order_relaxed);
     finished.store(false, std::memory_order_relaxed);
+    paused.store(false, std::memory_order_relaxed);
+    pacing = HelperPacing();
     team.run([&](int share) {
         if (share != 0) {
             serve();
@@ -148,6 +150,9 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
             if (i + 4 < pixelCount)
                 solver.prefetchForWriting(pixels[i + 4]);
             fill(i);
+            pacing.pixelDone();
+            if (paused.load(std::memory_order_relaxed) == pacing.helpersWanted())
+                paused.store(!pacing.helpersWanted(), std::memory_order_relaxed);
         }
         {
             std::lock_guard<std::mutex> lock(sleepMutex);
@@ -198,6 +203,7 @@ bool SpeculativePass::outcomeOf(long i, Outcome &outcome)
                        && state != stateOf(i, isWriting)
                        && slot.state.compare_exchange_strong(state, stateOf(i, isWithdrawn),
                                                              std::memory_order_acq_rel)) {
+                pacing.waited(Clock::now() - since);
                 return false;
             }
         }
@@ -296,7 +302,8 @@ void SpeculativePass::serve()
     int spins = 0;
     while (!finished.load(std::memory_order_acquire)) {
         long j = nextToSearch.load(std::memory_order_acquire);
-        if (j < pixelCount && j < written.load(std::memory_order_acquire) + slotCount
+        if (!paused.load(std::memory_order_relaxed) && j < pixelCount
+            && j < written.load(std::memory_order_acquire) + slotCount
             && nextToSearch.compare_exchange_weak(j, j + 1, std::memory_order_acq_rel)) {
             searchAhead(j);
             idleSince = Clock::now();

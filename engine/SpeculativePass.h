@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HelperPacing.h"
+
 #include <opencv2/core.hpp>
 
 #include <atomic>
@@ -76,6 +78,8 @@ private:
     alignas(64) std::atomic<long> written{0};   // pixels written so far
     alignas(64) std::atomic<long> nextToSearch{0};
     alignas(64) std::atomic<bool> finished{false};
+    std::atomic<bool> paused{false}; // helpers take no new pixels
+    HelperPacing pacing;
     std::atomic<int> sleepers{0};
     std::mutex sleepMutex;
     std::condition_variable wakeUp;
