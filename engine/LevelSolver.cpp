@@ -237,10 +237,10 @@ void LevelSolver::prepareTeam()
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const cv::Rect hole = valueBoundingRect(*target->mask, 255);
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
-    int threads = std::min(cv::getNumThreads(), cores);
+    int threads = teamSize > 0 ? teamSize : std::min(cv::getNumThreads(), cores);
     // Only as many threads as other programs leave cores for: on a busy
     // machine the caller works alone, as if on one core.
-    if (threads >= smallestTeam && holeArea >= smallestTeamLevel)
+    if (teamSize <= 0 && threads >= smallestTeam && holeArea >= smallestTeamLevel)
         threads = std::min(threads, static_cast<int>(IdleCores::estimate(cores) + 0.5));
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
@@ -267,10 +267,18 @@ void LevelSolver::prepareTeam()
     chunkBests.resize(sourceSlices);
 }
 
-std::uint64_t LevelSolver::helperChunks() const
+LevelSolver::Statistics LevelSolver::statistics() const
 {
-    return (team ? team->helperShares() : 0) + (pipeline ? pipeline->searchesByHelpers() : 0)
-           + (speculation ? speculation->pixelsByHelpers() : 0) + (exhaustive ? exhaustive->slicesByHelpers() : 0);
+    Statistics figures;
+    if (pipeline) {
+        figures.helperWork += pipeline->searchesByHelpers();
+        figures.refills += pipeline->refills();
+    }
+    if (speculation)
+        figures.helperWork += speculation->pixelsByHelpers();
+    if (exhaustive)
+        figures.helperWork += exhaustive->slicesByHelpers();
+    return figures;
 }
 
 // The first steps of buildPatch's walk as word offsets in the packed copy.

@@ -47,6 +47,8 @@ public:
     cv::Mat *nnf = nullptr;         // CV_32SC2, (x, y) of the source last copied
     double guideWeight = 0.0;
     SeedSource *seeds = nullptr;    // fixed seeds for repeatable runs; null: the tick counter
+    int teamSize = 0;               // threads for the search; 0: as many as OpenCV may use
+                                    // and other programs leave cores idle for
 
     std::uint64_t nextSeed();
 
@@ -67,8 +69,13 @@ public:
     // together, so that several can be searched at once.
     void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress,
                   bool pixelsApart = false);
-    // Pieces of work that helper threads have done since prepareSearch.
-    std::uint64_t helperChunks() const;
+    // What the search's threads did, summed over the passes of this solver.
+    struct Statistics
+    {
+        std::uint64_t helperWork = 0; // searches, pixels and slices done by helper threads
+        std::uint64_t refills = 0;    // provisional pixels filled again
+    };
+    Statistics statistics() const;
 
 private:
     friend class PipelinedPass;
