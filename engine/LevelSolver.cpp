@@ -34,11 +34,6 @@ const int packedBorder = 16;
 // rest to the plain walk; at most packedBorder.
 const int spiralReach = 8;
 
-// Slices of the exhaustive search: enough per core to even out the early
-// rejection's uneven costs, none so small that handing it out costs more.
-const int slicesPerThread = 4;
-const int minimumSliceSize = 128;
-
 // cv::RNG's step: state = low word * 4164903690 + high word, yielding the new low word.
 const std::uint64_t generatorMultiplier = 4164903690u;
 
@@ -230,8 +225,9 @@ void LevelSolver::prepareSearch()
     searchReady = true;
 }
 
-// A team as large as OpenCV may use threads (the bench's --threads sets it),
-// with the chunks of the random search and of the exhaustive one laid out for it.
+// A team as large as OpenCV may use threads (the bench's --threads sets it) and
+// other programs leave cores for, with the ways a pass can go with it. With one
+// or two cores, or a small hole, the solver works alone.
 void LevelSolver::prepareTeam()
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -261,10 +257,6 @@ void LevelSolver::prepareTeam()
         speculation = std::make_unique<SpeculativePass>(*this, *team);
     if (!exhaustive)
         exhaustive = std::make_unique<ExhaustivePass>(*this, *team);
-    const int n = static_cast<int>(sources.size());
-    sourceSlices = std::max(1, std::min(threads * slicesPerThread, n / minimumSliceSize));
-    sourceSliceSize = (n + sourceSlices - 1) / sourceSlices;
-    chunkBests.resize(sourceSlices);
 }
 
 LevelSolver::Statistics LevelSolver::statistics() const
@@ -874,62 +866,8 @@ void LevelSolver::tryRandomSources(std::uint64_t seed, int &best, cv::Point &bes
 
 void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
 {
-    if (!team || team->alone() || sourceSlices <= 1) {
-        for (const cv::Point &candidate : sources)
-            score(candidate, best, bestPos, work);
-        return;
-    }
-    sharedBest.store(best, std::memory_order_relaxed);
-    nextSlice.store(0, std::memory_order_relaxed);
-    // Slices go to whoever is free: their costs differ widely with the early rejection.
-    team->run([this](int) {
-        for (int slice; (slice = nextSlice.fetch_add(1, std::memory_order_relaxed)) < sourceSlices;)
-            scoreSourceSlice(slice);
-    });
-    // In list order, and only a lower total replaces: the first of equal totals wins.
-    for (int i = 0; i < sourceSlices; ++i) {
-        if (chunkBests[i].cost < best) {
-            best = chunkBests[i].cost;
-            bestPos = chunkBests[i].position;
-        }
-    }
-}
-
-// A chunk drops a candidate once its partial sum reaches the chunk's own best,
-// or exceeds the lowest total met by any chunk: a total equal to another
-// chunk's best must stay, as it wins when its chunk comes first in the list.
-int LevelSolver::chunkBound(int localBest) const
-{
-    const int shared = sharedBest.load(std::memory_order_relaxed);
-    return shared == INT_MAX ? localBest : std::min(localBest, shared + 1);
-}
-
-void LevelSolver::publishChunkBest(int cost)
-{
-    int shared = sharedBest.load(std::memory_order_relaxed);
-    while (cost < shared && !sharedBest.compare_exchange_weak(shared, cost, std::memory_order_relaxed)) {
-    }
-}
-
-void LevelSolver::scoreSourceSlice(int slice)
-{
-    ChunkBest &result = chunkBests[slice];
-    const int n = static_cast<int>(sources.size());
-    const int begin = slice * sourceSliceSize;
-    const int end = std::min(n, begin + sourceSliceSize);
-    int localBest = INT_MAX;
-    cv::Point localPos = unsetMatch;
-    for (int i = begin; i < end; ++i) {
-        const int bound = chunkBound(localBest);
-        const int total = totalAt(sources[i], bound, work);
-        if (total < bound) {
-            localBest = total;
-            localPos = sources[i];
-            publishChunkBest(total);
-        }
-    }
-    result.cost = localBest;
-    result.position = localPos;
+    for (const cv::Point &candidate : sources)
+        score(candidate, best, bestPos, work);
 }
 
 // In one piece, as helper threads may read the element meanwhile.

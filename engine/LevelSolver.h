@@ -111,14 +111,6 @@ private:
         int ring = 0; // the square ring it lies on: max(|dx|, |dy|)
     };
 
-    // The lowest total of one chunk of the candidates and where it was met; a
-    // cache line each, as the team's threads write them at the same time.
-    struct alignas(64) ChunkBest
-    {
-        int cost = INT_MAX;
-        cv::Point position;
-    };
-
     // What another thread's search of a pixel records so that its outcome can
     // be checked against pixels written meanwhile (see SpeculativePass): it
     // never reads the matrices themselves, only the packed copy and the field.
@@ -170,9 +162,6 @@ private:
     void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
     void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const;
     void tryEverySource(int &best, cv::Point &bestPos);
-    void scoreSourceSlice(int slice);
-    int chunkBound(int localBest) const;
-    void publishChunkBest(int cost);
     int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
     void prepareTeam();
     void copyPixel(const cv::Point &p, const cv::Point &from);
@@ -190,15 +179,9 @@ private:
     SourceRuns runs;
     std::vector<SpiralStep> spiral;
 
-    // The team that scores the exhaustive search's slices together, or fills a
-    // pass with the random searches on its helpers.
+    // The team, and the ways a pass can go with it.
     std::unique_ptr<SearchTeam> team;
     std::unique_ptr<PipelinedPass> pipeline;
     std::unique_ptr<SpeculativePass> speculation;
     std::unique_ptr<ExhaustivePass> exhaustive;
-    std::vector<ChunkBest> chunkBests;
-    int sourceSliceSize = 0;
-    int sourceSlices = 0;
-    alignas(64) std::atomic<int> sharedBest{INT_MAX}; // lowest total any chunk has met
-    alignas(64) std::atomic<int> nextSlice{0};
 };
