@@ -45,9 +45,9 @@ public:
     }
 
 private:
-    static const long stretchLength = 1024;
-    static const long aloneEvery = 64; // stretches with helpers between looks at the way alone
-    static const long teamEvery = 8;   // stretches alone between looks at the way with helpers
+    static constexpr long stretchLength = 1024;
+    static constexpr long aloneEvery = 64; // stretches with helpers between looks at the way alone
+    static constexpr long teamEvery = 8;   // stretches alone between looks at the way with helpers
 
     long pixels = 0;
     long stretches = 0;

@@ -14,8 +14,8 @@
 class NearbyCandidates
 {
 public:
-    static const int blockShift = 4;
-    static const int capacity = 256;
+    static constexpr int blockShift = 4;
+    static constexpr int capacity = 256;
 
     NearbyCandidates(const std::uint8_t *blocks, long pixelStride, long blockStride)
         : blocks(blocks)

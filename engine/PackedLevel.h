@@ -17,9 +17,9 @@ class PackedLevel
 {
 public:
     // Mask byte of positions outside the image; the engine mask never holds it.
-    static const std::uint32_t outsideByte = 254;
+    static constexpr std::uint32_t outsideByte = 254;
     // A word at or above this is unusable for a patch: outside the image or a hole.
-    static const std::uint32_t unusableWord = outsideByte << 24;
+    static constexpr std::uint32_t unusableWord = outsideByte << 24;
 
     PackedLevel() = default;
     PackedLevel(const PackedLevel &) = delete;
