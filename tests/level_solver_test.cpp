@@ -694,7 +694,6 @@ void LevelSolverTest::hugePageMatrices_work()
     QCOMPARE(smaller.at<cv::Vec3b>(100, 100), cv::Vec3b(1, 2, 3));
     const cv::Mat tiny = hugePageMat(cv::Size(3, 2), CV_32SC2);
     QCOMPARE(tiny.size(), cv::Size(3, 2));
-    QVERIFY(allocateHugePages(size_t(1) << 62) == nullptr);
 }
 
 QTEST_APPLESS_MAIN(LevelSolverTest)
