@@ -181,19 +181,21 @@ void ExhaustivePass::post(int bound)
     mine.leading = work.leadingCount;
     mine.bound = bound;
     std::copy(work.scored.begin(), work.scored.end(), mine.elements);
+    // While odd, the version says the request is being written. Its parts are
+    // stored with release, so that a helper reading any of them sees the odd
+    // version (or a later one) when it looks again, and drops its copy.
     version.store(2 * job - 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     shape.store(std::uint64_t(mine.count) | std::uint64_t(mine.leading) << 16
                     | std::uint64_t(static_cast<std::uint32_t>(bound)) << 32,
-                std::memory_order_relaxed);
+                std::memory_order_release);
     for (int k = 0; k < mine.count; ++k) {
         const LevelSolver::ScoredElement &element = mine.elements[k];
         elements[2 * k].store(static_cast<std::uint32_t>(element.offset) | std::uint64_t(element.color[0]) << 32
                                   | std::uint64_t(element.color[1]) << 40 | std::uint64_t(element.color[2]) << 48,
-                              std::memory_order_relaxed);
+                              std::memory_order_release);
         elements[2 * k + 1].store(std::uint64_t(element.guideColor[0]) | std::uint64_t(element.guideColor[1]) << 8
                                       | std::uint64_t(element.guideColor[2]) << 16,
-                                  std::memory_order_relaxed);
+                                  std::memory_order_release);
     }
     version.store(2 * job, std::memory_order_release);
     sharedBest.store(job << 32 | static_cast<std::uint32_t>(bound), std::memory_order_relaxed);
@@ -222,13 +224,13 @@ bool ExhaustivePass::copyRequest(std::uint64_t forJob, Request &copy)
     const std::uint64_t before = version.load(std::memory_order_acquire);
     if (before != 2 * forJob)
         return false;
-    const std::uint64_t layout = shape.load(std::memory_order_relaxed);
+    const std::uint64_t layout = shape.load(std::memory_order_acquire);
     copy.count = std::min(maxElements, static_cast<int>(layout & 0xFFFF));
     copy.leading = std::min(copy.count, static_cast<int>((layout >> 16) & 0xFFFF));
     copy.bound = static_cast<int>(static_cast<std::uint32_t>(layout >> 32));
     for (int k = 0; k < copy.count; ++k) {
-        const std::uint64_t first = elements[2 * k].load(std::memory_order_relaxed);
-        const std::uint64_t second = elements[2 * k + 1].load(std::memory_order_relaxed);
+        const std::uint64_t first = elements[2 * k].load(std::memory_order_acquire);
+        const std::uint64_t second = elements[2 * k + 1].load(std::memory_order_acquire);
         LevelSolver::ScoredElement &element = copy.elements[k];
         element.offset = static_cast<int>(static_cast<std::uint32_t>(first));
         for (int c = 0; c < 3; ++c) {
@@ -236,7 +238,6 @@ bool ExhaustivePass::copyRequest(std::uint64_t forJob, Request &copy)
             element.guideColor[c] = static_cast<uchar>(second >> (8 * c));
         }
     }
-    std::atomic_thread_fence(std::memory_order_acquire);
     if (version.load(std::memory_order_relaxed) != before || copy.count == 0)
         return false;
     copy.job = forJob;

@@ -451,21 +451,21 @@ void PipelinedPass::post(Provisional &pixel)
     Slot &slot = slots[pixel.task % slotCount];
     const Search &search = pixel.search;
     // A helper still copying the slot's previous request notices this write by
-    // the state it finds afterwards (the fence orders the withdrawal before it).
-    std::atomic_thread_fence(std::memory_order_release);
-    slot.seed.store(search.seed, std::memory_order_relaxed);
+    // the state it finds afterwards: the parts are stored with release, so a
+    // helper that reads one of them also sees the withdrawal that came before.
+    slot.seed.store(search.seed, std::memory_order_release);
     slot.shape.store(static_cast<std::uint32_t>(search.bound) | std::uint64_t(search.count) << 32
                          | std::uint64_t(search.leading) << 48,
-                     std::memory_order_relaxed);
+                     std::memory_order_release);
     for (int k = 0; k < search.count; ++k) {
         const LevelSolver::ScoredElement &element = search.elements[k];
         slot.elements[2 * k].store(static_cast<std::uint32_t>(element.offset) | std::uint64_t(element.color[0]) << 32
                                        | std::uint64_t(element.color[1]) << 40
                                        | std::uint64_t(element.color[2]) << 48,
-                                   std::memory_order_relaxed);
+                                   std::memory_order_release);
         slot.elements[2 * k + 1].store(std::uint64_t(element.guideColor[0]) | std::uint64_t(element.guideColor[1]) << 8
                                            | std::uint64_t(element.guideColor[2]) << 16,
-                                       std::memory_order_relaxed);
+                                       std::memory_order_release);
     }
     slot.state.store(stateOf(pixel.task, isPosted), std::memory_order_release);
     // No full fence here, as that would wait for every store above to reach
@@ -527,14 +527,14 @@ bool PipelinedPass::claimAndSearch(std::uint64_t task)
         || !slot.state.compare_exchange_strong(expected, stateOf(task, isClaimed), std::memory_order_acq_rel))
         return false;
     Search search;
-    search.seed = slot.seed.load(std::memory_order_relaxed);
-    const std::uint64_t shape = slot.shape.load(std::memory_order_relaxed);
+    search.seed = slot.seed.load(std::memory_order_acquire);
+    const std::uint64_t shape = slot.shape.load(std::memory_order_acquire);
     search.bound = static_cast<int>(static_cast<std::uint32_t>(shape));
     search.count = std::min(maxElements, static_cast<int>((shape >> 32) & 0xFFFF));
     search.leading = std::min(search.count, static_cast<int>(shape >> 48));
     for (int k = 0; k < search.count; ++k) {
-        const std::uint64_t first = slot.elements[2 * k].load(std::memory_order_relaxed);
-        const std::uint64_t second = slot.elements[2 * k + 1].load(std::memory_order_relaxed);
+        const std::uint64_t first = slot.elements[2 * k].load(std::memory_order_acquire);
+        const std::uint64_t second = slot.elements[2 * k + 1].load(std::memory_order_acquire);
         LevelSolver::ScoredElement &element = search.elements[k];
         element.offset = static_cast<int>(static_cast<std::uint32_t>(first));
         for (int c = 0; c < 3; ++c) {
@@ -543,7 +543,6 @@ bool PipelinedPass::claimAndSearch(std::uint64_t task)
         }
     }
     // The request is whole only if the slot was not withdrawn while it was copied.
-    std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.state.load(std::memory_order_relaxed) != stateOf(task, isClaimed) || search.count == 0)
         return false;
     NearbyCandidates nearby(nearBlocks.data(), solver.packed.rowStride(), blockColumns);
