@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <future>
 #include <vector>
 
 namespace {
@@ -136,6 +137,13 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
             progress->percent = 0;
             progress->level = coarsest - j;
         }
+        // The finer level's field is made meanwhile: the first touch of a fresh
+        // buffer of that size (192 MB at 24 megapixels) takes long enough to show.
+        std::future<cv::Mat> finerField;
+        if (j > 0) {
+            const cv::Size finerSize = images[j - 1].size();
+            finerField = std::async(std::launch::async, [finerSize] { return unsetField(finerSize); });
+        }
         {
             const LevelParameters parameters = parametersOf(j, coarsest);
             LevelSolver solver;
@@ -150,7 +158,7 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
                 levelSolved(j, level, nnf);
         }
         if (j > 0) {
-            cv::Mat finerNnf = unsetField(images[j - 1].size());
+            cv::Mat finerNnf = finerField.get();
             carryUp(masks[j], nnf, images[j - 1], masks[j - 1], finerNnf);
             nnf = finerNnf;
             images[j].release();
