@@ -1,12 +1,16 @@
 // Runs the fill engine on image files and prints where the time goes.
 //
-//   fillora_bench PHOTO MASK [--donor FILE|all] [--seed N] [--out FILE]
+//   fillora_bench PHOTO MASK [--donor FILE|all] [--guide FILE] [--threads N] [--seed N]
+//                 [--out FILE] [--hashes]
 //
 // MASK and a donor FILE mark pixels whose red, green or blue is at least 128, so
 // a white-on-black mask and a red mask saved by Fillora both work. Without
-// --donor the donor is Fillora's automatic rectangle around the mask.
+// --donor the donor is Fillora's automatic rectangle around the mask. --hashes
+// prints a checksum of the image, mask and match field after every level, so that
+// two builds can be shown to make the very same decisions.
 
 #include "bench/MaskFile.h"
+#include "bench/MatHash.h"
 #include "document/ImageConversions.h"
 #include "engine/ValueBoundingRect.h"
 #include "engine/LevelProgress.h"
@@ -40,9 +44,12 @@ struct Options
     QString photo;
     QString mask;
     QString donor;          // empty: automatic rectangle; "all": every other pixel
+    QString guide;          // empty: no guide
     QString out;
     bool fixedSeed = false;
     quint64 seed = 0;
+    int threads = 0;        // 0: OpenCV's default
+    bool hashes = false;
 };
 
 [[noreturn]] void fail(const QString &message)
@@ -59,8 +66,11 @@ Options parseOptions(const QCoreApplication &app)
     parser.addPositionalArgument("photo", "The photo, any format Qt reads.");
     parser.addPositionalArgument("mask", "Hole mask of the photo's size: any channel >= 128 is hole.");
     parser.addOption({"donor", "Donor mask file, or \"all\" for every pixel outside the hole.", "file"});
+    parser.addOption({"guide", "Guide image of the photo's size.", "file"});
+    parser.addOption({"threads", "Number of threads the engine may use.", "n"});
     parser.addOption({"seed", "Fixed seed for a repeatable run.", "n"});
     parser.addOption({"out", "Filled photo (PNG); default: <photo>-filled.png.", "file"});
+    parser.addOption({"hashes", "Print checksums of image, mask and matches after every level."});
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
@@ -70,6 +80,14 @@ Options parseOptions(const QCoreApplication &app)
     options.photo = positional[0];
     options.mask = positional[1];
     options.donor = parser.value("donor");
+    options.guide = parser.value("guide");
+    options.hashes = parser.isSet("hashes");
+    if (parser.isSet("threads")) {
+        bool ok = false;
+        options.threads = parser.value("threads").toInt(&ok);
+        if (!ok || options.threads < 1)
+            fail("--threads needs a positive integer");
+    }
     if (parser.isSet("seed")) {
         bool ok = false;
         options.seed = parser.value("seed").toULongLong(&ok);
@@ -203,6 +221,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const Options options = parseOptions(app);
+    if (options.threads > 0)
+        cv::setNumThreads(options.threads);
 
     const QImage photo = readImage(options.photo);
     const QImage holeImage = readImage(options.mask);
@@ -212,6 +232,13 @@ int main(int argc, char *argv[])
     imageToMat(photo, image);
     const cv::Mat hole = markedPixels(holeImage);
     cv::Mat mask = engineMask(hole, options);
+    cv::Mat guide;
+    if (!options.guide.isEmpty()) {
+        const QImage guideImage = readImage(options.guide);
+        if (guideImage.size() != photo.size())
+            fail("the guide's size differs from the photo's");
+        imageToMat(guideImage, guide);
+    }
 
     const int holePixels = cv::countNonZero(mask == 255);
     const int donorPixels = cv::countNonZero(mask == 128);
@@ -219,6 +246,7 @@ int main(int argc, char *argv[])
     std::printf("hole       %d pixels (%.2f%%)\n", holePixels, 100.0 * holePixels / image.total());
     std::printf("donor      %d pixels (%s)\n", donorPixels,
                 options.donor.isEmpty() ? "automatic rectangle" : qPrintable(options.donor));
+    std::printf("guide      %s\n", options.guide.isEmpty() ? "none" : qPrintable(options.guide));
     std::printf("threads    %d\n", cv::getNumThreads());
 
     LevelProgress progress;
@@ -226,12 +254,23 @@ int main(int argc, char *argv[])
     std::unique_ptr<SeedSource> seeds;
     if (options.fixedSeed)
         seeds = std::make_unique<SeedSource>(options.seed);
-    LevelMats input{&image, &mask, nullptr};
+    LevelMats input{&image, &mask, guide.empty() ? nullptr : &guide};
+    std::vector<QString> levelHashes;
+    LevelSolved hashLevel;
+    if (options.hashes) {
+        hashLevel = [&levelHashes](int level, const LevelMats &mats, const cv::Mat &nnf) {
+            levelHashes.push_back(QString("level %1 hashes image %2 mask %3 nnf %4")
+                                      .arg(level)
+                                      .arg(matHash(*mats.image), 16, 16, QChar('0'))
+                                      .arg(matHash(*mats.mask), 16, 16, QChar('0'))
+                                      .arg(matHash(nnf), 16, 16, QChar('0')));
+        };
+    }
 
     const double processorStart = processorSeconds();
     const Clock::time_point start = Clock::now();
     LevelClock levelClock(progress);
-    runPyramid(input, &progress, &cancel, seeds.get());
+    runPyramid(input, &progress, &cancel, seeds.get(), hashLevel);
     const Clock::time_point end = Clock::now();
     const std::vector<double> levelSeconds = levelClock.stop(end);
 
@@ -245,10 +284,13 @@ int main(int argc, char *argv[])
     std::printf("engine     %.3f s\n", std::chrono::duration<double>(end - start).count());
     std::printf("cpu        %.3f s\n", processorSeconds() - processorStart);
     std::printf("peak RSS   %.0f MB\n", peakResidentMegabytes());
+    for (const QString &line : levelHashes)
+        std::printf("%s\n", qPrintable(line));
 
     QImage result(photo.size(), QImage::Format_ARGB32);
     matToImage(image, result);
-    if (!result.save(options.out, "PNG"))
+    // light compression: a 24-megapixel PNG at the default level takes many seconds
+    if (!result.save(options.out, "PNG", 90))
         fail(QString("cannot write %1").arg(options.out));
     std::printf("written    %s\n", qPrintable(options.out));
     return 0;

@@ -1,10 +1,12 @@
 // Writes a synthetic photo and a hole mask for fillora_bench:
 //
-//   make_bench_input WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED]
+//   make_bench_input WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED [GUIDE]]
 //
 // The photo has structure at several scales (soft shading, blotches, grain and a
 // few hard edges), so that the fill has real choices to make; the mask is a white
-// blob of about HOLE_PERCENT of the image on black.
+// blob of about HOLE_PERCENT of the image on black. GUIDE, when named, gets a
+// guide image: a few coloured lines across the hole on black, as guide lines
+// render.
 
 #include "document/ImageConversions.h"
 
@@ -67,6 +69,21 @@ cv::Mat synthesiseHole(const cv::Size &size, double percent)
     return mask;
 }
 
+// Guide lines through the hole's centre and beside it, in distinct colours.
+cv::Mat synthesiseGuide(const cv::Size &size)
+{
+    cv::Mat guide(size, CV_8UC3, cv::Scalar(0, 0, 0));
+    const cv::Point centre(size.width * 9 / 20, size.height * 11 / 20);
+    const int width = std::max(2, std::max(size.width, size.height) / 400);
+    cv::line(guide, cv::Point(0, centre.y), cv::Point(size.width - 1, centre.y - size.height / 8),
+             cv::Scalar(0, 0, 255), width);
+    cv::line(guide, cv::Point(centre.x, 0), cv::Point(centre.x + size.width / 10, size.height - 1),
+             cv::Scalar(0, 255, 0), width);
+    cv::line(guide, cv::Point(0, 0), cv::Point(size.width - 1, size.height - 1),
+             cv::Scalar(255, 128, 0), width);
+    return guide;
+}
+
 void write(const cv::Mat &mat, const QString &path)
 {
     QImage image(mat.cols, mat.rows, QImage::Format_RGB32);
@@ -84,14 +101,16 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 6 || args.size() > 7)
-        fail("usage: make_bench_input WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED]");
+    if (args.size() < 6 || args.size() > 8)
+        fail("usage: make_bench_input WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED [GUIDE]]");
     const cv::Size size(args[1].toInt(), args[2].toInt());
     const double percent = args[3].toDouble();
     if (size.width <= 0 || size.height <= 0 || percent <= 0 || percent >= 100)
         fail("the size must be positive and the hole share between 0 and 100");
-    cv::RNG rng(args.size() == 7 ? args[6].toULongLong() : 1);
+    cv::RNG rng(args.size() >= 7 ? args[6].toULongLong() : 1);
     write(synthesisePhoto(size, rng), args[4]);
     write(synthesiseHole(size, percent), args[5]);
+    if (args.size() == 8)
+        write(synthesiseGuide(size), args[7]);
     return 0;
 }

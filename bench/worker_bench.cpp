@@ -1,10 +1,11 @@
 // Times a whole fill-worker run on a document, next to the conversions it makes,
 // so the cost around the engine is visible:
 //
-//   worker_bench PHOTO MASK [RUNS]
+//   worker_bench PHOTO MASK [RUNS] [--donor all] [--threads N]
 //
 // MASK marks the hole where a pixel's red, green or blue is at least 128; the
-// donor is the document's automatic rectangle, as in the application.
+// donor is the document's automatic rectangle, as in the application, or with
+// --donor all a donor stroke over the whole photo.
 
 #include "bench/BenchTiming.h"
 #include "bench/MaskFile.h"
@@ -21,8 +22,13 @@
 #include "engine/FilloraWorker.h"
 #include "engine/LevelProgress.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
+
+#include <opencv2/core/utility.hpp>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <vector>
@@ -43,18 +49,52 @@ QImage maskStrokeImage(const QImage &file)
     return marks;
 }
 
+// The donor layer painted everywhere, as one bitmap stroke.
+void paintWholeDonor(Document &document)
+{
+    QImage everywhere(document.donor->image->size(), QImage::Format_ARGB32);
+    everywhere.fill(donorColor);
+    document.undoStack.push(new ScribbleChangeCommand(
+        document.donor, new ScribbleImageAction(everywhere, everywhere.rect())));
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: worker_bench PHOTO MASK [RUNS]\n");
-        return 2;
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Times whole fill-worker runs on a document.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("photo", "The photo, any format Qt reads.");
+    parser.addPositionalArgument("mask", "Hole mask of the photo's size: any channel >= 128 is hole.");
+    parser.addPositionalArgument("runs", "Number of runs (default 3).", "[runs]");
+    parser.addOption({"donor", "\"all\" paints the donor over the whole photo.", "all"});
+    parser.addOption({"threads", "Number of threads the engine may use.", "n"});
+    parser.process(app);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2 || positional.size() > 3
+        || (parser.isSet("donor") && parser.value("donor") != "all"))
+        parser.showHelp(2);
+    const int runs = positional.size() > 2 ? std::max(1, positional[2].toInt()) : 3;
+    const bool wholeDonor = parser.isSet("donor");
+    if (parser.isSet("threads")) {
+        const int threads = parser.value("threads").toInt();
+        if (threads < 1) {
+            std::fprintf(stderr, "worker_bench: --threads needs a positive integer\n");
+            return 2;
+        }
+        cv::setNumThreads(threads);
     }
-    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
-    QImage photo(QString::fromLocal8Bit(argv[1]));
-    const QImage maskFile(QString::fromLocal8Bit(argv[2]));
+    QImage photo(positional[0]);
+    const QImage maskFile(positional[1]);
     if (photo.isNull() || maskFile.isNull() || photo.size() != maskFile.size()) {
         std::fprintf(stderr, "worker_bench: cannot read the photo and a mask of its size\n");
         return 1;
@@ -70,6 +110,8 @@ int main(int argc, char *argv[])
         const QRect bounds = colorBoundingRect(marks, marks.rect(), maskColor);
         document.undoStack.push(new ScribbleChangeCommand(
             document.mask, new ScribbleImageAction(marks.copy(bounds), bounds)));
+        if (wholeDonor)
+            paintWholeDonor(document);
 
         cv::Mat image, mask;
         photoIn.push_back(millisecondsOf([&] { imageToMat(*document.imageLayer->image, image); }));
@@ -90,10 +132,13 @@ int main(int argc, char *argv[])
     const double conversions = median(photoIn) + median(maskIn) + median(resultOut);
     std::printf("image          %d x %d (%.1f MP), %d runs, medians\n", photo.width(),
                 photo.height(), photo.width() * photo.height() / 1e6, runs);
+    std::printf("donor          %s\n", wholeDonor ? "whole photo" : "automatic rectangle");
+    std::printf("threads        %d\n", cv::getNumThreads());
     std::printf("photo to mat   %.0f ms\n", median(photoIn));
     std::printf("mask to mat    %.0f ms\n", median(maskIn));
     std::printf("mat to image   %.0f ms\n", median(resultOut));
     std::printf("worker run     %.0f ms (conversions %.1f%%)\n", median(whole),
                 100.0 * conversions / median(whole));
+    std::printf("peak RSS       %.0f MB\n", peakResidentMegabytes());
     return 0;
 }

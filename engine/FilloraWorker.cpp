@@ -7,15 +7,25 @@
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
 #include "engine/EngineMask.h"
+#include "engine/HugePages.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
 
+#include <limits>
 #include <new>
 
 namespace {
 
 const char unknownErrorText[] = "Unknown Error!";
+
+// An empty matrix whose buffer, once made, lies on huge pages.
+cv::Mat onHugePages()
+{
+    cv::Mat mat;
+    mat.allocator = hugePageAllocator();
+    return mat;
+}
 
 QImage copyOf(const Layer *layer)
 {
@@ -73,16 +83,27 @@ bool FilloraWorker::runEngine(const LevelMats &input)
     return runPyramid(input, progress, &cancelled);
 }
 
+// On huge pages, like the engine's matrices: the first touch of a fresh
+// photo-sized buffer otherwise costs a page fault per 4 KB.
 QImage FilloraWorker::allocateResult(const QSize &size) const
 {
-    return QImage(size, QImage::Format_ARGB32);
+    if (size.isEmpty())
+        return QImage(size, QImage::Format_ARGB32);
+    const int bytesPerLine = size.width() * 4;
+    if (size.width() > std::numeric_limits<int>::max() / 4)
+        return QImage();
+    void *data = allocateHugePages(static_cast<size_t>(bytesPerLine) * size.height());
+    if (!data)
+        return QImage();
+    return QImage(static_cast<uchar *>(data), size.width(), size.height(), bytesPerLine,
+                  QImage::Format_ARGB32, freeHugePages, data);
 }
 
 void FilloraWorker::run()
 {
-    cv::Mat image;
+    cv::Mat image = onHugePages();
     imageToMat(photo, image);
-    cv::Mat mask;
+    cv::Mat mask = onHugePages();
     maskToMat(maskImage, donorImage, mask);
     LevelMats input{&image, &mask, nullptr};
     if (progress) {
@@ -90,7 +111,7 @@ void FilloraWorker::run()
         progress->level = 0;
         progress->levelCount = 1;
     }
-    cv::Mat guide;
+    cv::Mat guide = onHugePages();
     if (hasGuides) {
         imageToMat(guideImage, guide);
         input.guide = &guide;

@@ -2,15 +2,25 @@
 
 #include "engine/CancelFlag.h"
 #include "engine/LevelMats.h"
+#include "engine/LevelProgress.h"
+#include "engine/PackedLevel.h"
 #include "engine/PatchElement.h"
+#include "engine/SearchTeam.h"
 #include "engine/SeedSource.h"
+#include "engine/SourceRuns.h"
 
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class NearbyCandidates;
+class PipelinedPass;
+class SpeculativePass;
+class ExhaustivePass;
 
 // A nearest-neighbour field element that holds no match yet.
 const cv::Point unsetMatch(-1, -1);
@@ -21,6 +31,11 @@ const cv::Point unsetMatch(-1, -1);
 class LevelSolver
 {
 public:
+    LevelSolver();
+    ~LevelSolver();
+    LevelSolver(const LevelSolver &) = delete;
+    LevelSolver &operator=(const LevelSolver &) = delete;
+
     int randomSamples = 0;   // random candidates per pixel; 0 tries every source
     int patchSize = 0;       // known pixels per patch
     int costTable[512] = {}; // colour difference d at d + 256; [0] also for unusable positions
@@ -32,6 +47,8 @@ public:
     cv::Mat *nnf = nullptr;         // CV_32SC2, (x, y) of the source last copied
     double guideWeight = 0.0;
     SeedSource *seeds = nullptr;    // fixed seeds for repeatable runs; null: the tick counter
+    int teamSize = 0;               // threads for the search; 0: as many as OpenCV may use
+                                    // and other programs leave cores idle for
 
     std::uint64_t nextSeed();
 
@@ -41,53 +58,130 @@ public:
                    int &best, cv::Point &bestPos) const;
     bool fillPixel(const cv::Point &p);
 
-private:
-    // A patch element with its byte offsets from a candidate's position in the
-    // source matrices, so that a candidate well inside the source is scored
-    // without bounds checks or row look-ups.
-    struct PreparedElement
+    // Readies the fast search for the current target, source, nnf and sources.
+    // From then on the solver keeps its own packed copy of the source level in
+    // step with the pixels it writes, so until the next call nobody else may
+    // change the level's matrices. Without it fillPixel takes the plain steps.
+    void prepareSearch();
+    // fillPixel for order[0], order[1], ... with percent = percentOffset + (50 i) / n
+    // before each, stopping before the first pixel that finds the cancel flag set.
+    // pixelsApart says that consecutive pixels of the order rarely lie close
+    // together, so that several can be searched at once.
+    void fillPass(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress,
+                  bool pixelsApart = false);
+    // What the search's threads did, summed over the passes of this solver.
+    struct Statistics
     {
-        int maskOffset = 0;
-        int imageOffset = 0;
-        int guideOffset = 0;
+        std::uint64_t helperWork = 0; // searches, pixels and slices done by helper threads
+        std::uint64_t refills = 0;    // provisional pixels filled again
+    };
+    Statistics statistics() const;
+
+private:
+    friend class PipelinedPass;
+    friend class SpeculativePass;
+    friend class ExhaustivePass;
+
+    // A patch element as the fast search scores it: its word offset from the
+    // candidate's own word in the packed level, and the colours it expects.
+    struct ScoredElement
+    {
+        int offset = 0;
         uchar color[3] = {0, 0, 0};
         uchar guideColor[3] = {0, 0, 0};
     };
 
-    // The lowest total of one slice of the sources and where it was met.
-    // published hands it to the combining thread explicitly, so that the hand-over
-    // does not rest on the thread pool's own synchronisation alone (which the
-    // thread sanitizer cannot see).
-    struct SliceBest
+    // A patch as the fast search sums it: its elements in that order, how many
+    // of them lie in the pixel's own row (at the front), and the cost of an
+    // unusable position.
+    struct PatchView
     {
-        int cost = 0;
-        cv::Point position;
-        std::atomic<bool> published{false};
+        const ScoredElement *elements = nullptr;
+        int count = 0;
+        int leading = 0;
+        int unusable = 0;
     };
 
-    class SourceSearch;
+    // One step of buildPatch's walk, with its word offset in the packed copy.
+    struct SpiralStep
+    {
+        int dx = 0;
+        int dy = 0;
+        long offset = 0;
+        int ring = 0; // the square ring it lies on: max(|dx|, |dy|)
+    };
 
-    void preparePatch();
-    bool fitsInside(const cv::Point &candidate) const;
-    void score(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
+    // What another thread's search of a pixel records so that its outcome can
+    // be checked against pixels written meanwhile (see SpeculativePass): it
+    // never reads the matrices themselves, only the packed copy and the field.
+    struct Speculation
+    {
+        bool refused = false;                 // it needed the matrices
+        int walkReach = 0;                    // how far the patch walk went
+        NearbyCandidates *nearby = nullptr;   // candidates near the pixels of the pass
+    };
+
+    // A pixel's search in the making; the caller's own, and one per helper.
+    struct PixelWork
+    {
+        std::vector<PatchElement> patch;   // in the walk's order
+        std::vector<ScoredElement> scored; // in the order the fast search sums it
+        cv::Rect extent;                   // offsets spanned by the patch, inclusive
+        bool everySourceFits = false;      // every source's patch lies in the packed copy
+        int leadingCount = 0;              // elements of the pixel's own row, at the front of scored
+        std::vector<cv::Point> tried;      // candidates already scored for this pixel
+        std::vector<cv::Point> drawn;      // the random search's candidates (plain way)
+        Speculation *speculation = nullptr;
+    };
+
+    bool cancelled() const;
+    void fillPlainly(const cv::Point &p, std::uint64_t seed);
+    void fillFast(const cv::Point &p, std::uint64_t seed);
+    void searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork &w, int &best, cv::Point &bestPos);
+    void beginPixel(const cv::Point &p, PixelWork &w) const;
+    void prepareSpiral();
+    bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
+    void prefetchSurroundings(const cv::Point &p) const;
+    void prefetchMatches(const cv::Point &p) const;
+    void prefetchForWriting(const cv::Point &p) const;
+    void prepareElements(PixelWork &w) const;
+    void finishElements(PixelWork &w, int leadingCount, const cv::Rect &extent) const;
+    bool packedFits(const cv::Point &candidate, const PixelWork &w) const;
+    void score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const;
     template <bool withGuide>
-    void scoreInside(const cv::Point &candidate, int &best, cv::Point &bestPos) const;
-    void prefetchCandidate(const cv::Point &candidate) const;
+    int packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const;
+    template <bool withGuide>
+    int leadingTotal(const PatchView &patch, const std::uint32_t *at) const;
+    PatchView viewOf(const PixelWork &w) const;
+    int searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
+                     NearbyCandidates *nearby) const;
+    void prefetchAhead(const cv::Point &candidate) const;
+    void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
 
-    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos) const;
-    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos) const;
-    void tryRandomSources(int &best, cv::Point &bestPos);
+    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
+    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
+    void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const;
     void tryEverySource(int &best, cv::Point &bestPos);
-    void trySourceRange(int begin, int end, int &best, cv::Point &bestPos) const;
+    int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
+    void prepareTeam();
     void copyPixel(const cv::Point &p, const cv::Point &from);
+    void storeMatch(const cv::Point &p, const cv::Point &match);
 
     SeedSource tickSeeds;
     // Buffers reused for every pixel, so that nothing is allocated per pixel.
-    std::vector<PatchElement> patchBuffer;
-    std::vector<PreparedElement> prepared;
-    cv::Rect patchExtent;        // offsets spanned by the patch, inclusive
-    std::vector<int> drawn;      // the random search's source indices
-    std::unique_ptr<SliceBest[]> sliceBests;
-    int sliceBestCount = 0;
-    std::atomic<int> searchRound{0}; // publishes the pixels written so far to the search threads
+    PixelWork work;
+    int unusableCost = 0;              // of an unusable patch position, with or without guide
+    std::vector<std::uint64_t> passSeeds;
+
+    bool searchReady = false;
+    bool mirrorsTarget = false;        // target and source are the same matrices
+    PackedLevel packed;
+    SourceRuns runs;
+    std::vector<SpiralStep> spiral;
+
+    // The team, and the ways a pass can go with it.
+    std::unique_ptr<SearchTeam> team;
+    std::unique_ptr<PipelinedPass> pipeline;
+    std::unique_ptr<SpeculativePass> speculation;
+    std::unique_ptr<ExhaustivePass> exhaustive;
 };

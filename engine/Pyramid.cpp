@@ -1,11 +1,13 @@
 #include "engine/Pyramid.h"
 
+#include "engine/HugePages.h"
 #include "engine/LevelSolver.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
 
 #include <opencv2/imgproc.hpp>
 
+#include <future>
 #include <vector>
 
 namespace {
@@ -70,7 +72,17 @@ void carryUp(const cv::Mat &coarseMask, const cv::Mat &coarseNnf, cv::Mat &fineI
 
 cv::Mat unsetField(const cv::Size &size)
 {
-    return cv::Mat(size, CV_32SC2, cv::Scalar(unsetMatch.x, unsetMatch.y));
+    cv::Mat field = hugePageMat(size, CV_32SC2);
+    field.setTo(cv::Scalar(unsetMatch.x, unsetMatch.y));
+    return field;
+}
+
+// An empty matrix that OpenCV's functions will allocate on huge pages.
+cv::Mat emptyOnHugePages()
+{
+    cv::Mat mat;
+    mat.allocator = hugePageAllocator();
+    return mat;
 }
 
 } // namespace
@@ -89,7 +101,7 @@ int pyramidLevelCount(int columns, int rows)
 }
 
 bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFlag *cancelFlag,
-                SeedSource *seeds)
+                SeedSource *seeds, const LevelSolved &levelSolved)
 {
     checkInput(input);
     const int coarsest = pyramidLevelCount(input.image->cols, input.image->rows) - 1;
@@ -107,12 +119,12 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
     for (int i = 1; i <= coarsest; ++i) {
         if (cancelled(cancelFlag))
             return true;
-        images.emplace_back();
+        images.push_back(emptyOnHugePages());
         cv::pyrDown(images[i - 1], images[i]);
-        masks.emplace_back();
+        masks.push_back(emptyOnHugePages());
         cv::resize(masks[i - 1], masks[i], images[i].size(), 0, 0, cv::INTER_NEAREST);
         if (input.guide) {
-            guides.emplace_back();
+            guides.push_back(emptyOnHugePages());
             cv::resize(guides[i - 1], guides[i], images[i].size(), 0, 0, cv::INTER_LINEAR);
         }
     }
@@ -125,6 +137,13 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
             progress->percent = 0;
             progress->level = coarsest - j;
         }
+        // The finer level's field is made meanwhile: the first touch of a fresh
+        // buffer of that size (192 MB at 24 megapixels) takes long enough to show.
+        std::future<cv::Mat> finerField;
+        if (j > 0) {
+            const cv::Size finerSize = images[j - 1].size();
+            finerField = std::async(std::launch::async, [finerSize] { return unsetField(finerSize); });
+        }
         {
             const LevelParameters parameters = parametersOf(j, coarsest);
             LevelSolver solver;
@@ -135,9 +154,11 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
             solver.seeds = seeds;
             LevelMats level{&images[j], &masks[j], input.guide ? &guides[j] : nullptr};
             solveLevel(solver, &level, &level, &nnf, progress);
+            if (levelSolved)
+                levelSolved(j, level, nnf);
         }
         if (j > 0) {
-            cv::Mat finerNnf = unsetField(images[j - 1].size());
+            cv::Mat finerNnf = finerField.get();
             carryUp(masks[j], nnf, images[j - 1], masks[j - 1], finerNnf);
             nnf = finerNnf;
             images[j].release();

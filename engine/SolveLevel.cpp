@@ -1,5 +1,6 @@
 #include "engine/SolveLevel.h"
 
+#include "engine/HugePages.h"
 #include "engine/ValueBoundingRect.h"
 
 #include <algorithm>
@@ -12,6 +13,17 @@ const double costCurveWidth = 0.0625;
 
 void collectSources(const cv::Mat &mask, std::vector<cv::Point> &sources)
 {
+    // One allocation of the final size, on huge pages: a whole-photo donor at 24
+    // megapixels lists 190 MB of sources.
+    size_t count = 0;
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        count += std::count(row, row + mask.cols, uchar(128));
+    }
+    if (sources.capacity() < sources.size() + count) {
+        sources.reserve(sources.size() + count);
+        adviseHugePages(sources.data() + sources.size(), count * sizeof(cv::Point));
+    }
     for (int y = 0; y < mask.rows; ++y) {
         const uchar *row = mask.ptr<uchar>(y);
         for (int x = 0; x < mask.cols; ++x) {
@@ -28,24 +40,6 @@ void shuffleOrder(std::vector<cv::Point> &order, int step, LevelSolver &solver)
     const int n = static_cast<int>(order.size());
     for (int k = 0; k < n; k += step)
         std::swap(order[k], order[rng.uniform(0, n)]);
-}
-
-bool cancelled(const LevelSolver &solver)
-{
-    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
-}
-
-void fillPass(LevelSolver &solver, const std::vector<cv::Point> &order, int offset,
-              LevelProgress *progress)
-{
-    const long long n = static_cast<long long>(order.size());
-    for (long long i = 0; i < n; ++i) {
-        if (cancelled(solver))
-            return;
-        if (progress)
-            progress->percent = offset + static_cast<int>(50 * i / n);
-        solver.fillPixel(order[i]);
-    }
 }
 
 } // namespace
@@ -83,9 +77,10 @@ bool solveLevel(LevelSolver &solver, LevelMats *target, LevelMats *source, cv::M
         return false;
 
     solver.buildCostTables(costCurveWidth, solver.guideWeight);
+    solver.prepareSearch();
     shuffleOrder(order, 10, solver);
-    fillPass(solver, order, 0, progress);
+    solver.fillPass(order, 0, progress);
     shuffleOrder(order, 1, solver);
-    fillPass(solver, order, 50, progress);
+    solver.fillPass(order, 50, progress, true);
     return true;
 }

@@ -1,15 +1,22 @@
 #include "engine/FastModulo.h"
+#include "engine/HugePages.h"
 #include "engine/LevelSolver.h"
+#include "engine/SearchTeam.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
+#include "engine/SourceRuns.h"
 #include "tests/EngineFixtures.h"
 #include "tests/EngineTestTypes.h"
+#include "tests/PlainEngine.h"
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <QtTest>
 
+#include <atomic>
 #include <climits>
+#include <thread>
 
 using namespace EngineFixtures;
 
@@ -77,43 +84,13 @@ const std::vector<cv::Point> spiral = {
     {2, -1}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-2, 2},
     {-2, 1}, {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}};
 
-// fillPixel as the plain sequence of its steps, built on the public patch
-// operations only: the yardstick for the solver's faster search.
-void referenceFillPixel(LevelSolver &solver, const cv::Point &p, SeedSource &seeds)
+// Threads for the tests of the search team: more than the machine may have is
+// fine, fewer than three would leave the search alone.
+const int teamThreads = 4;
+
+bool teamPossible()
 {
-    cv::Mat &nnf = *solver.nnf;
-    const cv::Mat &sourceMask = *solver.source->mask;
-    std::vector<PatchElement> patch;
-    solver.buildPatch(p, patch);
-    int best = INT_MAX;
-    cv::Point bestPos(0, 0);
-    const cv::Point earlier(nnf.at<cv::Vec2i>(p)[0], nnf.at<cv::Vec2i>(p)[1]);
-    if (earlier != unsetMatch)
-        solver.patchCost(patch, earlier, best, bestPos);
-    for (const PatchElement &element : patch) {
-        if (best == 0)
-            break;
-        const cv::Point q(p.x + element.dx, p.y + element.dy);
-        if (!cv::Rect(0, 0, nnf.cols, nnf.rows).contains(q))
-            continue;
-        const cv::Point match(nnf.at<cv::Vec2i>(q)[0], nnf.at<cv::Vec2i>(q)[1]);
-        const cv::Point candidate(match.x - element.dx, match.y - element.dy);
-        if (match != unsetMatch && cv::Rect(0, 0, nnf.cols, nnf.rows).contains(candidate)
-            && sourceMask.at<uchar>(candidate) == 128)
-            solver.patchCost(patch, candidate, best, bestPos);
-    }
-    const int n = static_cast<int>(solver.sources.size());
-    if (solver.randomSamples > 0) {
-        cv::RNG rng(seeds.next());
-        for (int i = 0; i < solver.randomSamples && best != 0; ++i)
-            solver.patchCost(patch, solver.sources[rng.uniform(0, n)], best, bestPos);
-    } else {
-        for (const cv::Point &candidate : solver.sources)
-            solver.patchCost(patch, candidate, best, bestPos);
-    }
-    solver.target->image->at<cv::Vec3b>(p) = solver.source->image->at<cv::Vec3b>(bestPos);
-    solver.target->mask->at<uchar>(p) = 1;
-    nnf.at<cv::Vec2i>(p) = cv::Vec2i(bestPos.x, bestPos.y);
+    return std::thread::hardware_concurrency() >= 3;
 }
 
 } // namespace
@@ -143,7 +120,13 @@ private slots:
     void solveLevel_singleHoleReportsSecondPass();
     void solveLevel_cancelledBeforeStartFillsNothing();
     void solveLevel_threadedSearchEqualsSequential();
+    void solveLevel_fastEqualsPlain_data();
+    void solveLevel_fastEqualsPlain();
     void solveLevel_fixedSeedRepeats();
+    void sourceRuns_findEverySource_data();
+    void sourceRuns_findEverySource();
+    void searchTeam_runsEveryShareOnce();
+    void hugePageMatrices_work();
 };
 
 void LevelSolverTest::fastModulo_drawsLikeTheGenerator()
@@ -362,17 +345,26 @@ void LevelSolverTest::fillPixel_propagatesOnlyFromSources()
     solver.buildCostTables(0.0625, 0.0);
     solver.sources = {cv::Point(1, 1)};
     attach(solver, level);
-    QVERIFY(solver.fillPixel(cv::Point(5, 5)));
-    QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(1, 1));
-    QCOMPARE(int(level.mask.at<uchar>(5, 5)), 1);
+    for (const bool fast : {false, true}) {
+        level.mask.at<uchar>(5, 5) = 255;
+        level.nnf.at<cv::Vec2i>(5, 5) = cv::Vec2i(unsetMatch.x, unsetMatch.y);
+        level.image.at<cv::Vec3b>(1, 2) = cv::Vec3b(10, 10, 10);
+        if (fast)
+            solver.prepareSearch();
+        QVERIFY(solver.fillPixel(cv::Point(5, 5)));
+        QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(1, 1));
+        QCOMPARE(int(level.mask.at<uchar>(5, 5)), 1);
 
-    // Its own earlier match is tried even though (8, 2) is no source, and wins:
-    // its surroundings are a perfect match.
-    level.mask.at<uchar>(5, 5) = 255;
-    level.nnf.at<cv::Vec2i>(5, 5) = cv::Vec2i(3, 3);
-    level.image.at<cv::Vec3b>(1, 2) = cv::Vec3b(0, 0, 0); // spoil the source's surroundings
-    QVERIFY(solver.fillPixel(cv::Point(5, 5)));
-    QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(3, 3));
+        // Its own earlier match is tried even though (3, 3) is no source, and
+        // wins: its surroundings are a perfect match.
+        level.mask.at<uchar>(5, 5) = 255;
+        level.nnf.at<cv::Vec2i>(5, 5) = cv::Vec2i(3, 3);
+        level.image.at<cv::Vec3b>(1, 2) = cv::Vec3b(0, 0, 0); // spoil the source's surroundings
+        if (fast)
+            solver.prepareSearch(); // the level was changed from outside
+        QVERIFY(solver.fillPixel(cv::Point(5, 5)));
+        QCOMPARE(level.nnf.at<cv::Vec2i>(5, 5), cv::Vec2i(3, 3));
+    }
 }
 
 void LevelSolverTest::fillPixel_searchesLikeThePlainSteps_data()
@@ -414,13 +406,14 @@ void LevelSolverTest::fillPixel_searchesLikeThePlainSteps()
     fastSolver.seeds = &fastSeeds;
     attach(fastSolver, fast);
     attach(plainSolver, plain);
+    fastSolver.prepareSearch(); // the packed copy and the source runs
     for (int pass = 0; pass < 2; ++pass) {
         for (int y = 0; y < mask.rows; ++y) {
             for (int x = 0; x < mask.cols; ++x) {
                 if (mask.at<uchar>(y, x) != 255)
                     continue;
                 fastSolver.fillPixel(cv::Point(x, y));
-                referenceFillPixel(plainSolver, cv::Point(x, y), plainSeeds);
+                PlainEngine::fillPixel(plainSolver, cv::Point(x, y), plainSeeds);
             }
         }
     }
@@ -513,33 +506,104 @@ void LevelSolverTest::solveLevel_cancelledBeforeStartFillsNothing()
 
 void LevelSolverTest::solveLevel_threadedSearchEqualsSequential()
 {
-    // The exhaustive search of the coarsest level spreads the sources over all
-    // cores; it must still pick the lowest total, the first in list order on
+    // The exhaustive search of the coarsest level spreads the sources over the
+    // team; it must still pick the lowest total, the first in list order on
     // ties. A flat donor area makes ties common.
+    if (!teamPossible())
+        QSKIP("the search team needs three cores; this machine has fewer");
     cv::Mat image = texturedImage(120, 90);
     image(cv::Rect(0, 0, 60, 45)).setTo(cv::Scalar(80, 120, 160));
     const cv::Mat mask = holeMask(image.size(), cv::Point(55, 42), cv::Size(9, 6), 25);
-    const int threads = cv::getNumThreads();
 
-    auto solveWith = [&](int threadCount) {
-        cv::setNumThreads(threadCount);
+    auto solveWith = [&](int threads, std::uint64_t &helperWork) {
         Level level(image, mask);
         SeedSource seeds(42);
         LevelSolver solver;
         solver.randomSamples = 0;
         solver.patchSize = 100;
         solver.seeds = &seeds;
+        solver.teamSize = threads;
         solveLevel(solver, &level.mats, &level.mats, &level.nnf, nullptr);
+        helperWork = solver.statistics().helperWork;
         return level;
     };
-    const Level sequential = solveWith(1);
-    const Level threaded = solveWith(std::max(4, threads));
-    cv::setNumThreads(threads);
+    std::uint64_t sequentialHelp = 0;
+    std::uint64_t threadedHelp = 0;
+    const Level sequential = solveWith(1, sequentialHelp);
+    const Level threaded = solveWith(teamThreads, threadedHelp);
 
+    QCOMPARE(sequentialHelp, std::uint64_t(0));
+    QVERIFY2(threadedHelp > 0, "no slice of the search ran on another thread");
     QVERIFY(countNonZero(sequential.mask == 255) == 0);
     QVERIFY(sameBytes(threaded.image, sequential.image));
     QVERIFY(sameBytes(threaded.mask, sequential.mask));
     QVERIFY(sameBytes(threaded.nnf, sequential.nnf));
+}
+
+void LevelSolverTest::solveLevel_fastEqualsPlain_data()
+{
+    QTest::addColumn<int>("randomSamples");
+    QTest::addColumn<int>("patchSize");
+    QTest::addColumn<bool>("withGuide");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<cv::Size>("size");
+    // The holes touch the image's top and left edges, so that candidates there
+    // read past the image, and lie next to their donor band, so that searches
+    // meet pixels being filled; the random cases have enough pixels for the
+    // helpers' passes.
+    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110);
+    QTest::newRow("random search, guide, team") << 200 << 30 << true << teamThreads << cv::Size(150, 110);
+    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110);
+    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70);
+    QTest::newRow("every source, alone") << 0 << 100 << false << 1 << cv::Size(90, 70);
+}
+
+void LevelSolverTest::solveLevel_fastEqualsPlain()
+{
+    QFETCH(int, randomSamples);
+    QFETCH(int, patchSize);
+    QFETCH(bool, withGuide);
+    QFETCH(int, threads);
+    QFETCH(cv::Size, size);
+    if (threads > 1 && !teamPossible())
+        QSKIP("the search team needs three cores; this machine has fewer");
+    const cv::Mat image = texturedImage(size.width, size.height);
+    cv::Mat mask = holeMask(size, cv::Point(size.width / 4, size.height / 4),
+                            cv::Size(size.width / 4, size.height / 5), size.width / 6);
+    // a second hole, with mask bytes 1 as a coarser level leaves them
+    cv::ellipse(mask, cv::Point(size.width * 3 / 4, size.height * 2 / 3), cv::Size(size.width / 10, size.height / 8),
+                0, 0, 360, cv::Scalar(128), cv::FILLED);
+    cv::ellipse(mask, cv::Point(size.width * 3 / 4, size.height * 2 / 3), cv::Size(size.width / 16, size.height / 12),
+                0, 0, 360, cv::Scalar(255), cv::FILLED);
+    for (int y = 0; y < size.height; y += 2)
+        for (int x = 0; x < size.width; x += 2)
+            if (mask.at<uchar>(y, x) == 255)
+                mask.at<uchar>(y, x) = 1;
+    mask.at<uchar>(size.height / 4, size.width / 4) = 255; // so that the 255 rectangle holds both
+    const cv::Mat guide = withGuide ? texturedImage(size.width, size.height, 9) : cv::Mat();
+
+    Level fast(image, mask, guide);
+    Level plain(image, mask, guide);
+    SeedSource fastSeeds(17);
+    SeedSource plainSeeds(17);
+    LevelSolver fastSolver;
+    LevelSolver plainSolver;
+    for (LevelSolver *solver : {&fastSolver, &plainSolver}) {
+        solver->randomSamples = randomSamples;
+        solver->patchSize = patchSize;
+        solver->guideWeight = withGuide ? 5.0 : 0.0;
+    }
+    fastSolver.seeds = &fastSeeds;
+    fastSolver.teamSize = threads;
+    QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+    QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds));
+
+    QCOMPARE(countNonZero(fast.mask == 255), 0);
+    QVERIFY(sameBytes(fast.image, plain.image));
+    QVERIFY(sameBytes(fast.mask, plain.mask));
+    QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    if (threads > 1)
+        QVERIFY2(fastSolver.statistics().helperWork > 0, "no search ran on another thread");
 }
 
 void LevelSolverTest::solveLevel_fixedSeedRepeats()
@@ -561,6 +625,75 @@ void LevelSolverTest::solveLevel_fixedSeedRepeats()
     const Level second = solveOnce();
     QVERIFY(sameBytes(first.image, second.image));
     QVERIFY(sameBytes(first.nnf, second.nnf));
+}
+
+void LevelSolverTest::sourceRuns_findEverySource_data()
+{
+    QTest::addColumn<std::vector<cv::Point>>("sources");
+    std::vector<cv::Point> band;     // long runs with a gap in each row
+    std::vector<cv::Point> speckles; // runs of one pixel
+    std::vector<cv::Point> mixed;    // runs of every length, rows left out
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (x < 120 || x > 170)
+                band.emplace_back(x, y);
+    for (int y = 0; y < 60; ++y)
+        for (int x = y % 2; x < 90; x += 2)
+            speckles.emplace_back(x, y);
+    for (int y = 0; y < 50; y += 3)
+        for (int x = 0; x < 200; ++x)
+            if ((x * 7 + y) % 11 < 1 + y % 9)
+                mixed.emplace_back(x, y);
+    QTest::newRow("long runs") << band;
+    QTest::newRow("single pixels") << speckles;
+    QTest::newRow("mixed") << mixed;
+    QTest::newRow("one source") << std::vector<cv::Point>{cv::Point(7, 3)};
+}
+
+void LevelSolverTest::sourceRuns_findEverySource()
+{
+    QFETCH(std::vector<cv::Point>, sources);
+    const cv::Point origin(-16, -16);
+    const long stride = 336;
+    SourceRuns runs;
+    runs.build(sources, origin, stride);
+    QCOMPARE(runs.count(), std::uint32_t(sources.size()));
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const cv::Point &p = sources[i];
+        QCOMPARE(runs.at(static_cast<std::uint32_t>(i)), p);
+        QCOMPARE(runs.packedAt(static_cast<std::uint32_t>(i)), (p.y - origin.y) * stride + (p.x - origin.x));
+    }
+}
+
+void LevelSolverTest::searchTeam_runsEveryShareOnce()
+{
+    for (const int threads : {1, 3, 8}) {
+        SearchTeam team(threads);
+        QCOMPARE(team.size(), std::max(1, threads));
+        std::vector<std::atomic<int>> calls(team.size());
+        for (int job = 0; job < 2000; ++job) {
+            for (std::atomic<int> &count : calls)
+                count = 0;
+            team.run([&](int share) { ++calls[share]; });
+            for (const std::atomic<int> &count : calls)
+                QCOMPARE(count.load(), 1);
+        }
+    }
+}
+
+void LevelSolverTest::hugePageMatrices_work()
+{
+    // large enough for 2 MB pages, and OpenCV allocating into it
+    cv::Mat big = hugePageMat(cv::Size(1500, 1000), CV_8UC3);
+    QCOMPARE(reinterpret_cast<std::uintptr_t>(big.data) % 64, std::uintptr_t(0));
+    big.setTo(cv::Scalar(1, 2, 3));
+    cv::Mat smaller;
+    smaller.allocator = hugePageAllocator();
+    cv::pyrDown(big, smaller);
+    QCOMPARE(smaller.size(), cv::Size(750, 500));
+    QCOMPARE(smaller.at<cv::Vec3b>(100, 100), cv::Vec3b(1, 2, 3));
+    const cv::Mat tiny = hugePageMat(cv::Size(3, 2), CV_32SC2);
+    QCOMPARE(tiny.size(), cv::Size(3, 2));
 }
 
 QTEST_APPLESS_MAIN(LevelSolverTest)

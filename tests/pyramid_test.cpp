@@ -2,6 +2,7 @@
 #include "engine/SeedSource.h"
 #include "tests/EngineFixtures.h"
 #include "tests/EngineTestTypes.h"
+#include "tests/PlainEngine.h"
 
 #include <QtTest>
 
@@ -59,6 +60,8 @@ private slots:
     void cancelBeforeStart_changesNothing();
     void cancelDuringLevel_stopsThatLevel();
     void mismatchedMask_throws();
+    void completeRun_equalsPlainSteps_data();
+    void completeRun_equalsPlainSteps();
 };
 
 void PyramidTest::levelCount_data()
@@ -199,6 +202,47 @@ void PyramidTest::mismatchedMask_throws()
     Run run = ellipseRun(cv::Size(60, 40), cv::Size(5, 5), 5);
     run.mask = run.mask(cv::Rect(0, 0, 59, 40)).clone();
     QVERIFY_EXCEPTION_THROWN(runPyramid(run.input(), nullptr, nullptr), cv::Exception);
+}
+
+void PyramidTest::completeRun_equalsPlainSteps_data()
+{
+    QTest::addColumn<bool>("withGuide");
+    QTest::newRow("no guide") << false;
+    QTest::newRow("guide") << true;
+}
+
+void PyramidTest::completeRun_equalsPlainSteps()
+{
+    // Three levels, a hole at the right edge with its donor band beside it and
+    // a second one inside; every level's image, mask and field must be the
+    // plain steps' ones.
+    QFETCH(bool, withGuide);
+    Run run = ellipseRun(cv::Size(641, 481), cv::Size(60, 45), 30);
+    cv::ellipse(run.mask, cv::Point(630, 100), cv::Size(70, 40), 0, 0, 360, cv::Scalar(128), cv::FILLED);
+    cv::ellipse(run.mask, cv::Point(630, 100), cv::Size(40, 20), 0, 0, 360, cv::Scalar(255), cv::FILLED);
+    if (withGuide)
+        run.guide = texturedImage(641, 481, 5);
+    Run plain{run.image.clone(), run.mask.clone(), run.guide.clone()};
+
+    std::vector<std::vector<cv::Mat>> fastLevels, plainLevels;
+    auto keep = [](std::vector<std::vector<cv::Mat>> &levels) {
+        return [&levels](int, const LevelMats &mats, const cv::Mat &nnf) {
+            levels.push_back({mats.image->clone(), mats.mask->clone(), nnf.clone()});
+        };
+    };
+    SeedSource fastSeeds(23);
+    SeedSource plainSeeds(23);
+    QVERIFY(runPyramid(run.input(), nullptr, nullptr, &fastSeeds, keep(fastLevels)));
+    PlainEngine::runPyramid(plain.input(), plainSeeds, keep(plainLevels));
+
+    QCOMPARE(fastLevels.size(), size_t(3));
+    QCOMPARE(plainLevels.size(), fastLevels.size());
+    for (size_t level = 0; level < fastLevels.size(); ++level)
+        for (size_t k = 0; k < 3; ++k)
+            QVERIFY2(sameBytes(fastLevels[level][k], plainLevels[level][k]),
+                     qPrintable(QString("level %1, matrix %2").arg(fastLevels.size() - 1 - level).arg(k)));
+    QVERIFY(sameBytes(run.image, plain.image));
+    QVERIFY(sameBytes(run.mask, plain.mask));
 }
 
 QTEST_APPLESS_MAIN(PyramidTest)

@@ -1,0 +1,324 @@
+#include "engine/ExhaustivePass.h"
+
+#include "engine/LevelProgress.h"
+#include "engine/LevelSolver.h"
+#include "engine/SearchTeam.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Patches up to this size go to the team; the coarsest level's are 100.
+const int maxElements = 128;
+// Slices of the sources: enough per thread to even out the early rejection's
+// uneven costs, none so small that handing it out costs more.
+const int slicesPerThread = 4;
+const int minimumSliceSize = 128;
+// A slice that a helper has not finished after this long (beyond how long the
+// caller's own slices took) is scored again by the caller.
+const auto takeoverDelay = std::chrono::microseconds(50);
+// How long an idle helper watches for the next job before it naps.
+const auto spinLimit = std::chrono::microseconds(200);
+
+enum Phase : std::uint64_t { isDone = 1, isWriting = 2, isWithdrawn = 3 };
+
+std::uint64_t stateOf(std::uint64_t job, Phase phase)
+{
+    return job << 2 | phase;
+}
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+} // namespace
+
+// A pixel's patch and bound, as the slices are scored against them.
+struct ExhaustivePass::Request
+{
+    std::uint64_t job = 0;
+    int count = 0;
+    int leading = 0;
+    int bound = INT_MAX;
+    LevelSolver::ScoredElement elements[maxElements];
+};
+
+// A slice's outcome: its lowest total and the source index where it was met.
+struct alignas(64) ExhaustivePass::Slice
+{
+    std::atomic<std::uint64_t> state{stateOf(0, isDone)};
+    std::atomic<std::uint64_t> result{0}; // cost, source index << 32
+};
+
+ExhaustivePass::ExhaustivePass(LevelSolver &solver, SearchTeam &team)
+    : solver(solver)
+    , team(team)
+    , request(new Request)
+    , elements(new std::atomic<std::uint64_t>[2 * maxElements])
+{
+}
+
+ExhaustivePass::~ExhaustivePass() = default;
+
+bool ExhaustivePass::suits(const LevelSolver &solver, const SearchTeam *team)
+{
+    return team && !team->alone() && team->size() >= 2 && solver.searchReady && solver.randomSamples == 0
+           && !solver.packed.empty() && solver.sources.size() >= 2 * minimumSliceSize;
+}
+
+void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress)
+{
+    const int n = static_cast<int>(solver.sources.size());
+    const int count = std::max(1, std::min(team.size() * slicesPerThread, n / minimumSliceSize));
+    if (count != sliceCount) {
+        // no helper is inside a job now: every state is that of a finished one
+        slices.reset(new Slice[count]);
+        for (int s = 0; s < count; ++s)
+            slices[s].state.store(stateOf(job, isDone), std::memory_order_relaxed);
+        sliceCount = count;
+    }
+    sliceSize = (n + sliceCount - 1) / sliceCount;
+    finished.store(false, std::memory_order_release);
+    pacing = HelperPacing();
+    team.run([&](int share) {
+        if (share != 0) {
+            serve();
+            return;
+        }
+        const long long pixels = static_cast<long long>(order.size());
+        for (long long i = 0; i < pixels; ++i) {
+            if (cancelled())
+                break;
+            if (progress)
+                progress->percent = percentOffset + static_cast<int>(50 * i / pixels);
+            fill(order[i]);
+            pacing.pixelDone();
+        }
+        finished.store(true, std::memory_order_release);
+    });
+}
+
+bool ExhaustivePass::cancelled() const
+{
+    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
+}
+
+void ExhaustivePass::fill(const cv::Point &p)
+{
+    LevelSolver::PixelWork &work = solver.work;
+    solver.beginPixel(p, work);
+    int best = INT_MAX;
+    cv::Point bestPos(0, 0);
+    solver.tryEarlierMatch(p, best, bestPos, work);
+    solver.tryPropagation(p, best, bestPos, work);
+    if (pacing.helpersWanted() && work.everySourceFits && !work.scored.empty()
+        && static_cast<int>(work.scored.size()) <= maxElements)
+        searchTogether(best, bestPos);
+    else
+        for (const cv::Point &candidate : solver.sources)
+            solver.score(candidate, best, bestPos, work);
+    solver.copyPixel(p, bestPos);
+}
+
+// Posts the pixel's request, takes slices, then waits for the helpers' slices
+// (scoring again those that take too long) and combines them in list order.
+void ExhaustivePass::searchTogether(int &best, cv::Point &bestPos)
+{
+    post(best);
+    const Clock::time_point ownStart = Clock::now();
+    int own = 0;
+    while (takeSlice(job, false, request.get()))
+        ++own;
+    const auto perSlice = own > 0 ? (Clock::now() - ownStart) / own : Clock::duration(0);
+    for (int s = 0; s < sliceCount; ++s) {
+        Slice &slice = slices[s];
+        const Clock::time_point waitStart = Clock::now();
+        for (int spins = 0;; ++spins) {
+            std::uint64_t state = slice.state.load(std::memory_order_acquire);
+            if (state == stateOf(job, isDone))
+                break;
+            if (state == stateOf(job - 1, isDone) && spins % 64 == 63
+                && Clock::now() - waitStart > takeoverDelay + 2 * perSlice
+                && slice.state.compare_exchange_strong(state, stateOf(job, isWithdrawn),
+                                                       std::memory_order_acq_rel)) {
+                pacing.waited(Clock::now() - waitStart);
+                scoreSlice(s, job, *request, false);
+                break;
+            }
+            relax();
+        }
+    }
+    // In list order, and only a lower total replaces: the first of equal totals wins.
+    for (int s = 0; s < sliceCount; ++s) {
+        const std::uint64_t result = slices[s].result.load(std::memory_order_relaxed);
+        const int cost = static_cast<int>(static_cast<std::uint32_t>(result));
+        if (cost < best) {
+            best = cost;
+            bestPos = solver.sources[static_cast<size_t>(result >> 32)];
+        }
+    }
+}
+
+void ExhaustivePass::post(int bound)
+{
+    ++job;
+    const LevelSolver::PixelWork &work = solver.work;
+    Request &mine = *request;
+    mine.job = job;
+    mine.count = static_cast<int>(work.scored.size());
+    mine.leading = work.leadingCount;
+    mine.bound = bound;
+    std::copy(work.scored.begin(), work.scored.end(), mine.elements);
+    // While odd, the version says the request is being written. Its parts are
+    // stored with release, so that a helper reading any of them sees the odd
+    // version (or a later one) when it looks again, and drops its copy.
+    version.store(2 * job - 1, std::memory_order_relaxed);
+    shape.store(std::uint64_t(mine.count) | std::uint64_t(mine.leading) << 16
+                    | std::uint64_t(static_cast<std::uint32_t>(bound)) << 32,
+                std::memory_order_release);
+    for (int k = 0; k < mine.count; ++k) {
+        const LevelSolver::ScoredElement &element = mine.elements[k];
+        elements[2 * k].store(static_cast<std::uint32_t>(element.offset) | std::uint64_t(element.color[0]) << 32
+                                  | std::uint64_t(element.color[1]) << 40 | std::uint64_t(element.color[2]) << 48,
+                              std::memory_order_release);
+        elements[2 * k + 1].store(std::uint64_t(element.guideColor[0]) | std::uint64_t(element.guideColor[1]) << 8
+                                      | std::uint64_t(element.guideColor[2]) << 16,
+                                  std::memory_order_release);
+    }
+    version.store(2 * job, std::memory_order_release);
+    sharedBest.store(job << 32 | static_cast<std::uint32_t>(bound), std::memory_order_relaxed);
+    claims.store(job << 32, std::memory_order_release);
+}
+
+// Claims the next slice of the current job and scores it. A helper whose copy
+// is of an earlier job (the next one was posted just now) copies the new one:
+// a claimed slice must be scored, or the caller would wait for it in vain.
+bool ExhaustivePass::takeSlice(std::uint64_t forJob, bool byHelper, Request *forRequest)
+{
+    const std::uint64_t claimed = claims.fetch_add(1, std::memory_order_acq_rel);
+    const std::uint64_t slice = claimed & 0xFFFFFFFFu;
+    const std::uint64_t claimedJob = claimed >> 32;
+    if (slice >= static_cast<std::uint64_t>(sliceCount))
+        return false;
+    if (claimedJob != forJob && (!byHelper || !copyRequest(claimedJob, *forRequest)))
+        return false; // the caller scores it once its wait runs out
+    scoreSlice(static_cast<int>(slice), claimedJob, *forRequest, byHelper);
+    return true;
+}
+
+// The shared request of the job, if it is whole (see version).
+bool ExhaustivePass::copyRequest(std::uint64_t forJob, Request &copy)
+{
+    const std::uint64_t before = version.load(std::memory_order_acquire);
+    if (before != 2 * forJob)
+        return false;
+    const std::uint64_t layout = shape.load(std::memory_order_acquire);
+    copy.count = std::min(maxElements, static_cast<int>(layout & 0xFFFF));
+    copy.leading = std::min(copy.count, static_cast<int>((layout >> 16) & 0xFFFF));
+    copy.bound = static_cast<int>(static_cast<std::uint32_t>(layout >> 32));
+    for (int k = 0; k < copy.count; ++k) {
+        const std::uint64_t first = elements[2 * k].load(std::memory_order_acquire);
+        const std::uint64_t second = elements[2 * k + 1].load(std::memory_order_acquire);
+        LevelSolver::ScoredElement &element = copy.elements[k];
+        element.offset = static_cast<int>(static_cast<std::uint32_t>(first));
+        for (int c = 0; c < 3; ++c) {
+            element.color[c] = static_cast<uchar>(first >> (32 + 8 * c));
+            element.guideColor[c] = static_cast<uchar>(second >> (8 * c));
+        }
+    }
+    if (version.load(std::memory_order_relaxed) != before || copy.count == 0)
+        return false;
+    copy.job = forJob;
+    return true;
+}
+
+// Scores the slice's sources against the request. A slice drops a candidate
+// once its partial sum reaches the slice's own best, or exceeds the lowest total
+// met by any slice of the job: a total equal to another slice's best must stay,
+// as it wins when its slice comes first in the list.
+void ExhaustivePass::scoreSlice(int s, std::uint64_t forJob, const Request &forRequest, bool byHelper)
+{
+    LevelSolver::PatchView view;
+    view.elements = forRequest.elements;
+    view.count = forRequest.count;
+    view.leading = std::max(1, forRequest.leading);
+    view.unusable = solver.unusableCost;
+    const PackedLevel &packed = solver.packed;
+    const bool withGuide = packed.hasGuide();
+    const int words = withGuide ? 2 : 1;
+    const std::vector<cv::Point> &sources = solver.sources;
+    const int n = static_cast<int>(sources.size());
+    const int begin = s * sliceSize;
+    const int end = std::min(n, begin + sliceSize);
+    int localBest = INT_MAX;
+    long localIndex = begin;
+    for (int i = begin; i < end; ++i) {
+        const std::uint64_t shared = sharedBest.load(std::memory_order_relaxed);
+        int bound = localBest;
+        if ((shared >> 32) == forJob) {
+            const int cost = static_cast<int>(static_cast<std::uint32_t>(shared));
+            if (cost != INT_MAX)
+                bound = std::min(bound, cost + 1);
+        }
+        const std::uint32_t *at = packed.data() + packed.indexOf(sources[i].x, sources[i].y) * words;
+        const int total = withGuide ? solver.packedTotal<true>(view, at, bound)
+                                    : solver.packedTotal<false>(view, at, bound);
+        if (total >= bound)
+            continue;
+        localBest = total;
+        localIndex = i;
+        std::uint64_t current = sharedBest.load(std::memory_order_relaxed);
+        while ((current >> 32) == forJob && total < static_cast<int>(static_cast<std::uint32_t>(current))
+               && !sharedBest.compare_exchange_weak(current, forJob << 32 | static_cast<std::uint32_t>(total),
+                                                    std::memory_order_relaxed)) {
+        }
+    }
+    Slice &slice = slices[s];
+    if (byHelper) {
+        std::uint64_t expected = stateOf(forJob - 1, isDone);
+        if (!slice.state.compare_exchange_strong(expected, stateOf(forJob, isWriting), std::memory_order_acq_rel))
+            return; // scored by the caller meanwhile
+    }
+    slice.result.store(static_cast<std::uint32_t>(localBest) | std::uint64_t(localIndex) << 32,
+                       std::memory_order_relaxed);
+    slice.state.store(stateOf(forJob, isDone), std::memory_order_release);
+    if (byHelper)
+        helperSlices.fetch_add(1, std::memory_order_relaxed);
+}
+
+// A helper's share of the pass: slices of each pixel's request, until the pass
+// is over. The request is copied once per job and kept only if it was whole.
+void ExhaustivePass::serve()
+{
+    Request local;
+    Clock::time_point idleSince = Clock::now();
+    int spins = 0;
+    while (!finished.load(std::memory_order_acquire)) {
+        const std::uint64_t current = claims.load(std::memory_order_acquire);
+        const std::uint64_t currentJob = current >> 32;
+        if (currentJob == 0 || (current & 0xFFFFFFFFu) >= static_cast<std::uint64_t>(sliceCount)) {
+            relax();
+            if (++spins % 256 == 0 && Clock::now() - idleSince > spinLimit) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                idleSince = Clock::now();
+            }
+            continue;
+        }
+        if (local.job != currentJob && !copyRequest(currentJob, local))
+            continue;
+        if (takeSlice(local.job, true, &local))
+            idleSince = Clock::now();
+    }
+}

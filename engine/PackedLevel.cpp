@@ -1,0 +1,72 @@
+#include "engine/PackedLevel.h"
+
+#include "engine/HugePages.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Rows start on a cache line.
+const long pixelsPerLine = 16;
+
+} // namespace
+
+void PackedLevel::Free::operator()(std::uint32_t *data) const
+{
+    freeHugePages(data);
+}
+
+void PackedLevel::build(const cv::Mat &image, const cv::Mat &mask, const cv::Mat *guide,
+                        const cv::Rect &region)
+{
+    wordsPerPixel = guide ? 2 : 1;
+    covered = region;
+    stride = (region.width + pixelsPerLine - 1) / pixelsPerLine * pixelsPerLine;
+    const size_t needed = static_cast<size_t>(stride) * region.height * wordsPerPixel;
+    if (needed > capacity || !words) {
+        words.reset();
+        capacity = 0;
+        words.reset(static_cast<std::uint32_t *>(allocateHugePages(std::max<size_t>(needed, 1) * 4)));
+        if (!words)
+            throw std::bad_alloc();
+        capacity = needed;
+    }
+    const std::uint32_t outside = unusableWord;
+    const cv::Rect inside = region & cv::Rect(0, 0, image.cols, image.rows);
+    for (int row = 0; row < region.height; ++row) {
+        const int y = region.y + row;
+        std::uint32_t *out = words.get() + static_cast<size_t>(row) * stride * wordsPerPixel;
+        if (y < inside.y || y >= inside.y + inside.height || inside.width <= 0) {
+            std::fill(out, out + stride * wordsPerPixel, wordsPerPixel == 1 ? outside : 0u);
+            if (wordsPerPixel == 2)
+                for (long i = 0; i < stride; ++i)
+                    out[2 * i] = outside;
+            continue;
+        }
+        const uchar *colour = image.ptr<uchar>(y);
+        const uchar *maskRow = mask.ptr<uchar>(y);
+        const uchar *guideRow = guide ? guide->ptr<uchar>(y) : nullptr;
+        for (long i = 0; i < stride; ++i) {
+            const int x = region.x + static_cast<int>(i);
+            std::uint32_t word = outside;
+            std::uint32_t guideWord = 0;
+            if (x >= inside.x && x < inside.x + inside.width && i < region.width) {
+                word = pack(colour + 3 * x, maskRow[x]);
+                if (guideRow)
+                    guideWord = pack(guideRow + 3 * x, 0);
+            }
+            out[i * wordsPerPixel] = word;
+            if (wordsPerPixel == 2)
+                out[i * 2 + 1] = guideWord;
+        }
+    }
+}
+
+void PackedLevel::release()
+{
+    words.reset();
+    capacity = 0;
+    covered = cv::Rect();
+    stride = 0;
+}
