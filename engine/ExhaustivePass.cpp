@@ -1,5 +1,7 @@
 #include "engine/ExhaustivePass.h"
 
+#include "engine/CpuRelax.h"
+
 #include "engine/LevelProgress.h"
 #include "engine/LevelSolver.h"
 #include "engine/SearchTeam.h"
@@ -8,10 +10,6 @@
 #include <chrono>
 #include <climits>
 #include <thread>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -34,13 +32,6 @@ enum Phase : std::uint64_t { isDone = 1, isWriting = 2, isWithdrawn = 3 };
 std::uint64_t stateOf(std::uint64_t job, Phase phase)
 {
     return job << 2 | phase;
-}
-
-void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
 }
 
 } // namespace
@@ -157,7 +148,7 @@ void ExhaustivePass::searchTogether(int &best, cv::Point &bestPos)
                 scoreSlice(s, job, *request, false);
                 break;
             }
-            relax();
+            cpuRelax();
         }
     }
     // In list order, and only a lower total replaces: the first of equal totals wins.
@@ -309,7 +300,7 @@ void ExhaustivePass::serve()
         const std::uint64_t current = claims.load(std::memory_order_acquire);
         const std::uint64_t currentJob = current >> 32;
         if (currentJob == 0 || (current & 0xFFFFFFFFu) >= static_cast<std::uint64_t>(sliceCount)) {
-            relax();
+            cpuRelax();
             if (++spins % 256 == 0 && Clock::now() - idleSince > spinLimit) {
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
                 idleSince = Clock::now();

@@ -1,5 +1,7 @@
 #include "engine/PipelinedPass.h"
 
+#include "engine/CpuRelax.h"
+
 #include "engine/LevelProgress.h"
 #include "engine/LevelSolver.h"
 #include "engine/NearbyCandidates.h"
@@ -8,10 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -38,13 +36,6 @@ enum Phase : std::uint64_t { isPosted = 1, isClaimed = 2, isWriting = 3, isDone 
 std::uint64_t stateOf(std::uint64_t task, Phase phase)
 {
     return task << 3 | phase;
-}
-
-void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
 }
 
 } // namespace
@@ -337,7 +328,7 @@ bool PipelinedPass::retireOldest(bool wait)
                 break;
             }
         }
-        relax();
+        cpuRelax();
     }
     finishSearch(pixel);
     return true;
@@ -437,7 +428,7 @@ void PipelinedPass::withdraw(Provisional &pixel)
             continue;
         }
         if (state == stateOf(pixel.task, isWriting)) {
-            relax(); // the outcome is being written: a moment
+            cpuRelax(); // the outcome is being written: a moment
             continue;
         }
         break; // done or withdrawn
@@ -511,7 +502,7 @@ void PipelinedPass::serve()
             idleSince = Clock::now();
             continue;
         }
-        relax();
+        cpuRelax();
         if (++spins % 256 == 0 && Clock::now() - idleSince > spinLimit) {
             sleepUntilPosted();
             idleSince = Clock::now();

@@ -1,10 +1,8 @@
 #include "engine/SearchTeam.h"
 
-#include <chrono>
+#include "engine/CpuRelax.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include <chrono>
 
 namespace {
 
@@ -21,15 +19,6 @@ const long firstSpellAlone = 256;
 const int stretchLength = 32;
 const int busyStalls = 4;
 const long longestSpellAlone = 1 << 16;
-
-void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 } // namespace
 
@@ -116,7 +105,7 @@ void SearchTeam::waitForShares(std::uint64_t number, Work job, void *jobContext,
                 }
             }
         }
-        relax();
+        cpuRelax();
         if (round % 16 == 15) {
             const auto waited = Clock::now() - waitStart;
             stealing = stealing || waited > stealDelay;
@@ -165,7 +154,7 @@ void SearchTeam::helperLoop(int share)
             idleSince = Clock::now();
             continue;
         }
-        relax();
+        cpuRelax();
         if (++spins % 256 == 0 && Clock::now() - idleSince > spinLimit) {
             sleepUntilWork(seenEpoch);
             idleSince = Clock::now();

@@ -1,5 +1,7 @@
 #include "engine/SpeculativePass.h"
 
+#include "engine/CpuRelax.h"
+
 #include "engine/LevelProgress.h"
 #include "engine/LevelSolver.h"
 #include "engine/NearbyCandidates.h"
@@ -8,10 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -39,13 +37,6 @@ std::uint64_t stateOf(long pixel, Phase phase)
 long pixelOf(std::uint64_t state)
 {
     return static_cast<long>(state >> 3);
-}
-
-void relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
 }
 
 std::uint64_t packPoint(const cv::Point &p)
@@ -207,7 +198,7 @@ bool SpeculativePass::outcomeOf(long i, Outcome &outcome)
                 return false;
             }
         }
-        relax();
+        cpuRelax();
     }
     outcome.best = unpackPoint(slot.best.load(std::memory_order_relaxed));
     const std::uint64_t shape = slot.shape.load(std::memory_order_relaxed);
@@ -309,7 +300,7 @@ void SpeculativePass::serve()
             idleSince = Clock::now();
             continue;
         }
-        relax();
+        cpuRelax();
         if (++spins % 256 == 0 && Clock::now() - idleSince > spinLimit) {
             sleepUntilWork();
             idleSince = Clock::now();
