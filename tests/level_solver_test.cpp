@@ -16,7 +16,6 @@
 
 #include <atomic>
 #include <climits>
-#include <thread>
 
 using namespace EngineFixtures;
 
@@ -87,11 +86,6 @@ const std::vector<cv::Point> spiral = {
 // Threads for the tests of the search team: more than the machine may have is
 // fine, fewer than three would leave the search alone.
 const int teamThreads = 4;
-
-bool teamPossible()
-{
-    return std::thread::hardware_concurrency() >= 3;
-}
 
 } // namespace
 
@@ -509,8 +503,6 @@ void LevelSolverTest::solveLevel_threadedSearchEqualsSequential()
     // The exhaustive search of the coarsest level spreads the sources over the
     // team; it must still pick the lowest total, the first in list order on
     // ties. A flat donor area makes ties common.
-    if (!teamPossible())
-        QSKIP("the search team needs three cores; this machine has fewer");
     cv::Mat image = texturedImage(120, 90);
     image(cv::Rect(0, 0, 60, 45)).setTo(cv::Scalar(80, 120, 160));
     const cv::Mat mask = holeMask(image.size(), cv::Point(55, 42), cv::Size(9, 6), 25);
@@ -565,8 +557,6 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QFETCH(bool, withGuide);
     QFETCH(int, threads);
     QFETCH(cv::Size, size);
-    if (threads > 1 && !teamPossible())
-        QSKIP("the search team needs three cores; this machine has fewer");
     const cv::Mat image = texturedImage(size.width, size.height);
     cv::Mat mask = holeMask(size, cv::Point(size.width / 4, size.height / 4),
                             cv::Size(size.width / 4, size.height / 5), size.width / 6);
