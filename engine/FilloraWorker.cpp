@@ -19,14 +19,6 @@ namespace {
 
 const char unknownErrorText[] = "Unknown Error!";
 
-// An empty matrix whose buffer, once made, lies on huge pages.
-cv::Mat onHugePages()
-{
-    cv::Mat mat;
-    mat.allocator = hugePageAllocator();
-    return mat;
-}
-
 QImage copyOf(const Layer *layer)
 {
     return layer && layer->image ? *layer->image : QImage();
@@ -89,9 +81,9 @@ QImage FilloraWorker::allocateResult(const QSize &size) const
 {
     if (size.isEmpty())
         return QImage(size, QImage::Format_ARGB32);
-    const int bytesPerLine = size.width() * 4;
     if (size.width() > std::numeric_limits<int>::max() / 4)
         return QImage();
+    const int bytesPerLine = size.width() * 4;
     void *data = allocateHugePages(static_cast<size_t>(bytesPerLine) * size.height());
     if (!data)
         return QImage();
@@ -101,9 +93,9 @@ QImage FilloraWorker::allocateResult(const QSize &size) const
 
 void FilloraWorker::run()
 {
-    cv::Mat image = onHugePages();
+    cv::Mat image = emptyHugePageMat();
     imageToMat(photo, image);
-    cv::Mat mask = onHugePages();
+    cv::Mat mask = emptyHugePageMat();
     maskToMat(maskImage, donorImage, mask);
     LevelMats input{&image, &mask, nullptr};
     if (progress) {
@@ -111,7 +103,7 @@ void FilloraWorker::run()
         progress->level = 0;
         progress->levelCount = 1;
     }
-    cv::Mat guide = onHugePages();
+    cv::Mat guide = emptyHugePageMat();
     if (hasGuides) {
         imageToMat(guideImage, guide);
         input.guide = &guide;

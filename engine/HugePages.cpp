@@ -107,8 +107,14 @@ cv::MatAllocator *hugePageAllocator()
 
 cv::Mat hugePageMat(const cv::Size &size, int type)
 {
+    cv::Mat mat = emptyHugePageMat();
+    mat.create(size, type);
+    return mat;
+}
+
+cv::Mat emptyHugePageMat()
+{
     cv::Mat mat;
     mat.allocator = hugePageAllocator();
-    mat.create(size, type);
     return mat;
 }

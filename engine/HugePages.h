@@ -28,3 +28,6 @@ cv::MatAllocator *hugePageAllocator();
 
 // An uninitialised matrix from hugePageAllocator.
 cv::Mat hugePageMat(const cv::Size &size, int type);
+
+// An empty matrix whose buffer, once OpenCV or imageToMat makes it, comes from hugePageAllocator.
+cv::Mat emptyHugePageMat();

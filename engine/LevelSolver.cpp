@@ -34,8 +34,25 @@ const int packedBorder = 16;
 // rest to the plain walk; at most packedBorder.
 const int spiralReach = 8;
 
-// cv::RNG's step: state = low word * 4164903690 + high word, yielding the new low word.
-const std::uint64_t generatorMultiplier = 4164903690u;
+// cv::RNG's generator, stepped in place: state = low word * 4164903690 + high
+// word, yielding the new low word; a zero seed becomes 0xFFFFFFFF.
+class Draws
+{
+public:
+    explicit Draws(std::uint64_t seed)
+        : state(seed ? seed : 0xFFFFFFFFu)
+    {
+    }
+
+    std::uint32_t next()
+    {
+        state = (state & 0xFFFFFFFFu) * 4164903690u + (state >> 32);
+        return static_cast<std::uint32_t>(state);
+    }
+
+private:
+    std::uint64_t state;
+};
 
 // A team pays off from this many threads (the caller included): with one or two
 // cores a helper would only take the core from the caller.
@@ -221,17 +238,16 @@ void LevelSolver::prepareSearch()
     // after buildCostTables
     unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
     prepareSpiral();
-    prepareTeam();
+    prepareTeam(hole);
     searchReady = true;
 }
 
 // A team as large as OpenCV may use threads (the bench's --threads sets it) and
 // other programs leave cores for, with the ways a pass can go with it. With one
 // or two cores, or a small hole, the solver works alone.
-void LevelSolver::prepareTeam()
+void LevelSolver::prepareTeam(const cv::Rect &hole)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const cv::Rect hole = valueBoundingRect(*target->mask, 255);
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
     int threads = teamSize > 0 ? teamSize : std::min(cv::getNumThreads(), cores);
     // Only as many threads as other programs leave cores for: on a busy
@@ -635,6 +651,26 @@ int LevelSolver::totalAt(const cv::Point &candidate, int bound, const PixelWork 
                              : packedTotal<false>(patch, packed.data() + index, bound);
 }
 
+// An element's cost at a usable position whose packed word, read from wordAt, is
+// word (the guide's word follows it).
+template <bool withGuide>
+inline int LevelSolver::elementCost(const ScoredElement &element, std::uint32_t word,
+                                    const std::uint32_t *wordAt) const
+{
+    if (withGuide) {
+        const std::uint32_t guide = loadWord(wordAt + 1);
+        int cost = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
+            cost += d * d + guideTable[element.guideColor[c] - int((guide >> (8 * c)) & 0xFF) + 256];
+        }
+        return cost;
+    }
+    return costTable[element.color[0] - int(word & 0xFF) + 256]
+           + costTable[element.color[1] - int((word >> 8) & 0xFF) + 256]
+           + costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
+}
+
 // The sum of the patch's leading elements (those in the candidate's own row, the
 // first cache line it reads) at the candidate whose packed word is at, without
 // a branch on the pixels' values.
@@ -644,20 +680,9 @@ int LevelSolver::leadingTotal(const PatchView &patch, const std::uint32_t *at) c
     int sum = 0;
     for (int k = 0; k < patch.leading; ++k) {
         const ScoredElement &element = patch.elements[k];
-        const std::uint32_t word = loadWord(at + element.offset);
-        int cost;
-        if (withGuide) {
-            const std::uint32_t guide = loadWord(at + element.offset + 1);
-            cost = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
-                cost += d * d + guideTable[element.guideColor[c] - int((guide >> (8 * c)) & 0xFF) + 256];
-            }
-        } else {
-            cost = costTable[element.color[0] - int(word & 0xFF) + 256]
-                   + costTable[element.color[1] - int((word >> 8) & 0xFF) + 256]
-                   + costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
-        }
+        const std::uint32_t *wordAt = at + element.offset;
+        const std::uint32_t word = loadWord(wordAt);
+        const int cost = elementCost<withGuide>(element, word, wordAt);
         sum += word >= PackedLevel::unusableWord ? patch.unusable : cost;
     }
     return sum;
@@ -671,20 +696,9 @@ int LevelSolver::packedTotal(const PatchView &patch, const std::uint32_t *at, in
     int sum = 0;
     for (int k = 0; k < patch.count; ++k) {
         const ScoredElement &element = patch.elements[k];
-        const std::uint32_t word = loadWord(at + element.offset);
-        if (word >= PackedLevel::unusableWord) {
-            sum += patch.unusable;
-        } else if (withGuide) {
-            const std::uint32_t guide = loadWord(at + element.offset + 1);
-            for (int c = 0; c < 3; ++c) {
-                const int d = element.color[c] - int((word >> (8 * c)) & 0xFF);
-                sum += d * d + guideTable[element.guideColor[c] - int((guide >> (8 * c)) & 0xFF) + 256];
-            }
-        } else {
-            sum += costTable[element.color[0] - int(word & 0xFF) + 256]
-                   + costTable[element.color[1] - int((word >> 8) & 0xFF) + 256]
-                   + costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
-        }
+        const std::uint32_t *wordAt = at + element.offset;
+        const std::uint32_t word = loadWord(wordAt);
+        sum += word >= PackedLevel::unusableWord ? patch.unusable : elementCost<withGuide>(element, word, wordAt);
         if (sum >= bound)
             return sum;
     }
@@ -704,7 +718,7 @@ int LevelSolver::packedTotal(const PatchView &patch, const std::uint32_t *at, in
 int LevelSolver::searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
                               NearbyCandidates *nearby) const
 {
-    std::uint64_t state = seed ? seed : 0xFFFFFFFFu; // as cv::RNG takes its seed
+    Draws draws(seed);
     const FastModulo belowSourceCount(runs.count());
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;
@@ -715,8 +729,7 @@ int LevelSolver::searchRandom(const PatchView &patch, std::uint64_t seed, int be
     auto drawBatch = [&](long *indices) {
         const int count = std::min(randomBatch, randomSamples - drawnCount);
         for (int j = 0; j < count; ++j) {
-            state = (state & 0xFFFFFFFFu) * generatorMultiplier + (state >> 32);
-            const long index = runs.packedAt(belowSourceCount.of(static_cast<std::uint32_t>(state)));
+            const long index = runs.packedAt(belowSourceCount.of(draws.next()));
             if (nearby)
                 nearby->note(index);
             indices[j] = index * words;
@@ -817,13 +830,11 @@ void LevelSolver::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
 // cv::RNG(seed).uniform(0, n), without its division, turned into positions.
 void LevelSolver::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const
 {
-    std::uint64_t state = seed ? seed : 0xFFFFFFFFu; // as cv::RNG takes its seed
+    Draws draws(seed);
     const FastModulo belowSourceCount(runs.count());
     candidates.resize(randomSamples);
-    for (cv::Point &candidate : candidates) {
-        state = (state & 0xFFFFFFFFu) * generatorMultiplier + (state >> 32);
-        candidate = runs.at(belowSourceCount.of(static_cast<std::uint32_t>(state)));
-    }
+    for (cv::Point &candidate : candidates)
+        candidate = runs.at(belowSourceCount.of(draws.next()));
 }
 
 // Asks for the packed row around a candidate of a pixel still to come, whose

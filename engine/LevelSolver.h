@@ -149,6 +149,8 @@ private:
     bool packedFits(const cv::Point &candidate, const PixelWork &w) const;
     void score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const;
     template <bool withGuide>
+    int elementCost(const ScoredElement &element, std::uint32_t word, const std::uint32_t *wordAt) const;
+    template <bool withGuide>
     int packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const;
     template <bool withGuide>
     int leadingTotal(const PatchView &patch, const std::uint32_t *at) const;
@@ -163,7 +165,7 @@ private:
     void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const;
     void tryEverySource(int &best, cv::Point &bestPos);
     int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
-    void prepareTeam();
+    void prepareTeam(const cv::Rect &hole); // hole: valueBoundingRect of the target's 255 bytes
     void copyPixel(const cv::Point &p, const cv::Point &from);
     void storeMatch(const cv::Point &p, const cv::Point &match);
 

@@ -28,8 +28,6 @@ const auto spinLimit = std::chrono::microseconds(200);
 // Passes shorter than this are not worth the helpers.
 const size_t smallestPass = 256;
 
-const int blockShift = NearbyCandidates::blockShift;
-
 // A slot's state: the task's number and its phase.
 enum Phase : std::uint64_t { isPosted = 1, isClaimed = 2, isWriting = 3, isDone = 4, isWithdrawn = 5 };
 
@@ -189,7 +187,7 @@ bool PipelinedPass::cancelled() const
 void PipelinedPass::markNearBlocks()
 {
     blockColumns = NearbyCandidates::markBlocks(solver.packed.region(), *order, nearBlocks);
-    provisionalInBlock.assign(nearBlocks.size(), 0);
+    provisionalInBlock.reset(nearBlocks.size(), blockColumns, solver.packed.rowStride());
 }
 
 // The patch, earlier match and propagation of pixel i, then its fill from their
@@ -270,10 +268,7 @@ void PipelinedPass::writePixel(long i, const cv::Point &from, bool provisional)
 
 void PipelinedPass::noteBlock(long packedIndex, int change)
 {
-    const long stride = solver.packed.rowStride();
-    const long y = packedIndex / stride;
-    const long x = packedIndex - y * stride;
-    provisionalInBlock[(y >> blockShift) * blockColumns + (x >> blockShift)] += change;
+    provisionalInBlock.add(packedIndex, change);
 }
 
 // Takes back the oldest provisional pixel: settled at once without a search;
@@ -372,14 +367,7 @@ bool PipelinedPass::searchMetProvisional(const Provisional &pixel, const Search 
         const long cx = search.nearby[k] - cy * stride;
         const long x0 = cx + extent.x, x1 = cx + extent.x + extent.width;
         const long y0 = cy + extent.y, y1 = cy + extent.y + extent.height;
-        bool anyProvisional = false;
-        for (long by = std::max(0L, y0) >> blockShift; by <= (y1 >> blockShift) && !anyProvisional; ++by)
-            for (long bx = std::max(0L, x0) >> blockShift; bx <= (x1 >> blockShift); ++bx)
-                if (provisionalInBlock[by * blockColumns + bx] > 0) {
-                    anyProvisional = true;
-                    break;
-                }
-        if (!anyProvisional)
+        if (!provisionalInBlock.anyIn(x0, y0, x1, y1))
             continue;
         for (long j = oldest; j < next; ++j) {
             const Provisional &other = window[j % windowPixels];

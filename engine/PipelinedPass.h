@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockCounts.h"
 #include "engine/HelperPacing.h"
 
 #include <opencv2/core.hpp>
@@ -93,7 +94,7 @@ private:
     // Blocks of the packed copy: whether a candidate there can reach a pixel of
     // the pass, and how many provisional pixels each holds now.
     std::vector<std::uint8_t> nearBlocks;
-    std::vector<std::uint16_t> provisionalInBlock;
+    BlockCounts provisionalInBlock;
     long blockColumns = 0;
 
     alignas(64) std::atomic<std::uint64_t> posted{0};   // tasks posted so far

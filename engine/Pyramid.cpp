@@ -77,14 +77,6 @@ cv::Mat unsetField(const cv::Size &size)
     return field;
 }
 
-// An empty matrix that OpenCV's functions will allocate on huge pages.
-cv::Mat emptyOnHugePages()
-{
-    cv::Mat mat;
-    mat.allocator = hugePageAllocator();
-    return mat;
-}
-
 } // namespace
 
 int pyramidLevelCount(int columns, int rows)
@@ -119,12 +111,12 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
     for (int i = 1; i <= coarsest; ++i) {
         if (cancelled(cancelFlag))
             return true;
-        images.push_back(emptyOnHugePages());
+        images.push_back(emptyHugePageMat());
         cv::pyrDown(images[i - 1], images[i]);
-        masks.push_back(emptyOnHugePages());
+        masks.push_back(emptyHugePageMat());
         cv::resize(masks[i - 1], masks[i], images[i].size(), 0, 0, cv::INTER_NEAREST);
         if (input.guide) {
-            guides.push_back(emptyOnHugePages());
+            guides.push_back(emptyHugePageMat());
             cv::resize(guides[i - 1], guides[i], images[i].size(), 0, 0, cv::INTER_LINEAR);
         }
     }

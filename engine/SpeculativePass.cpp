@@ -25,8 +25,6 @@ const auto spinLimit = std::chrono::microseconds(200);
 // Passes shorter than this are not worth the helpers.
 const size_t smallestPass = 256;
 
-const int blockShift = NearbyCandidates::blockShift;
-
 enum Phase : std::uint64_t { isClaimed = 1, isWriting = 2, isDone = 3, isWithdrawn = 4 };
 
 std::uint64_t stateOf(long pixel, Phase phase)
@@ -111,7 +109,7 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
     seeds = &pixelSeeds;
     pixelCount = static_cast<long>(pixels.size());
     blockColumns = NearbyCandidates::markBlocks(solver.packed.region(), pixels, nearBlocks);
-    recentInBlock.assign(nearBlocks.size(), 0);
+    recentInBlock.reset(nearBlocks.size(), blockColumns, solver.packed.rowStride());
     std::fill(recentIndex.begin(), recentIndex.end(), -1);
     for (long k = 0; k < slotCount; ++k)
         slots[k].state.store(0, std::memory_order_relaxed);
@@ -238,14 +236,7 @@ bool SpeculativePass::stands(long i, const Outcome &outcome) const
         const long cy = outcome.nearby[n] / stride;
         const long cx = outcome.nearby[n] - cy * stride;
         const long x0 = cx + left, x1 = cx + right, y0 = cy + top, y1 = cy + bottom;
-        bool anyRecent = false;
-        for (long by = std::max(0L, y0) >> blockShift; by <= (y1 >> blockShift) && !anyRecent; ++by)
-            for (long bx = std::max(0L, x0) >> blockShift; bx <= (x1 >> blockShift); ++bx)
-                if (recentInBlock[by * blockColumns + bx] > 0) {
-                    anyRecent = true;
-                    break;
-                }
-        if (!anyRecent)
+        if (!recentInBlock.anyIn(x0, y0, x1, y1))
             continue;
         for (long k = begun; k < i; ++k) {
             const cv::Point q = (*order)[k] - origin;
@@ -271,18 +262,12 @@ void SpeculativePass::write(long i, const cv::Point &from)
     const cv::Point p = (*order)[i];
     solver.copyPixel(p, from);
     const PackedLevel &packed = solver.packed;
-    const long stride = packed.rowStride();
-    auto blockOf = [&](long index) {
-        const long y = index / stride;
-        const long x = index - y * stride;
-        return (y >> blockShift) * blockColumns + (x >> blockShift);
-    };
     long &recent = recentIndex[i % slotCount];
     if (recent >= 0)
-        --recentInBlock[blockOf(recent)];
+        recentInBlock.add(recent, -1);
     recent = packed.covers(p.x, p.y) ? packed.indexOf(p.x, p.y) : -1;
     if (recent >= 0)
-        ++recentInBlock[blockOf(recent)];
+        recentInBlock.add(recent, 1);
     written.store(i + 1, std::memory_order_release);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockCounts.h"
 #include "engine/HelperPacing.h"
 
 #include <opencv2/core.hpp>
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<Slot[]> slots;        // by pixel index modulo their count
     std::vector<std::uint8_t> nearBlocks; // see NearbyCandidates
     long blockColumns = 0;
-    std::vector<std::uint16_t> recentInBlock; // pixels written in the last slot-count steps
+    BlockCounts recentInBlock;                // pixels written in the last slot-count steps
     std::vector<long> recentIndex;            // their packed indices, by pixel index modulo
 
     alignas(64) std::atomic<long> written{0};   // pixels written so far
