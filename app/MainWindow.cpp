@@ -12,6 +12,7 @@
 #include "view/MainView.h"
 #include "widgets/SliderSpinBox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -50,9 +51,11 @@ MainWindow::MainWindow()
     readSettings();
     createMenus();
     createToolBars();
+    letShortcutsThroughControls();
     createStatusBar();
 
     connect(view, &MainView::zoomFactorChanged, this, &MainWindow::zoomFactorChanged);
+    connect(&undoGroup, &QUndoGroup::indexChanged, this, &MainWindow::keepStepOfUnreadSnapshot);
     setCurrentFile(QString());
     view->setFocus();
     updateActions();
@@ -157,8 +160,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The geometry is kept even when the user then cancels the close.
     writeSettings();
-    if (maybeSave())
+    if (!askBeforeClosing || maybeSave())
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::closeWithoutSaveQuestion()
+{
+    askBeforeClosing = false;
+    QApplication::closeAllWindows();
 }

@@ -42,6 +42,9 @@ public:
     ~MainWindow() override;
 
     void loadFile(const QString &fileName);
+    // Ends the program as Exit does, but asks nothing: for a stop request of the
+    // system, when nobody may be there to answer.
+    void closeWithoutSaveQuestion();
 
     static int savedMarkerSize();
     static int savedTolerance();
@@ -202,6 +205,7 @@ private:
     QToolBar *addLeftToolBar(const QSize &iconSize);
     void nameButton(QToolBar *toolBar, QAction *action, const QString &objectName);
     void createViewOriginalButton();
+    void letShortcutsThroughControls();
     void createStatusBar();
     void readSettings();
     void writeSettings();
@@ -220,6 +224,9 @@ private:
 
     // Fill runs.
     void commitResult(const QImage &result);
+    void keepStepOfUnreadSnapshot();
+    bool movingStepBack = false;   // while keepStepOfUnreadSnapshot() moves the stack
+    bool askBeforeClosing = true;
 
     // Every worker not yet deleted, the abandoned ones included, so that none
     // outlives the window.

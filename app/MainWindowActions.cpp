@@ -2,6 +2,7 @@
 // and which of them an open image enables.
 #include "app/MainWindow.h"
 
+#include "app/ShortcutPassage.h"
 #include "document/Document.h"
 #include "document/ImageLayer.h"
 #include "resources/Resources.h"
@@ -139,7 +140,8 @@ void MainWindow::createViewActions()
 {
     zoomInAct = makeAction(Resources::iconWithDisabledTwin(QStringLiteral("zoom-in")), tr("Zoom In"),
                            tr("Zoom In"), this);
-    zoomInAct->setShortcut(QKeySequence::ZoomIn);
+    // "+" needs Shift on most keyboards; image programs also take Ctrl+=.
+    zoomInAct->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(zoomInAct, &QAction::triggered, view, &MainView::zoomIn);
 
     normalSizeAct = makeAction(Resources::iconWithDisabledTwin(QStringLiteral("normal-view")), tr("Normal View"),
@@ -392,6 +394,16 @@ void MainWindow::createToolBars()
     nameButton(modeToolBar, maskAct, QStringLiteral("maskBtn"));
     modeToolBar->addAction(donorAct);
     nameButton(modeToolBar, donorAct, QStringLiteral("donorBtn"));
+}
+
+void MainWindow::letShortcutsThroughControls()
+{
+    QList<QKeySequence> keys = {QKeySequence(QStringLiteral("[")), QKeySequence(QStringLiteral("]"))};
+    for (QAction *action : {eraserAct, maskAct, donorAct, markerAct, magicWandAct, lassoAct, polygonAct})
+        keys << action->shortcut();
+    auto *passage = new ShortcutPassage(keys, this);
+    passage->watch(markerSizeBox);
+    passage->watch(toleranceBox);
 }
 
 bool MainWindow::imageOpen() const

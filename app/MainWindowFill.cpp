@@ -9,11 +9,14 @@
 #include "document/Scribble.h"
 #include "document/SnapshotFile.h"
 #include "engine/FilloraWorker.h"
+#include "view/MainView.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QUndoStack>
 
 void MainWindow::fillora()
 {
@@ -50,6 +53,10 @@ void MainWindow::filloraStarted()
 
 void MainWindow::filloraProgress()
 {
+    // Only the current run moves the bar: the last ticks of a cancelled or
+    // abandoned one would make the hidden dialog show itself again.
+    if (!worker)
+        return;
     const int percent = progress.percent;
     const int level = progress.level;
     const int levelCount = std::max(1, int(progress.levelCount));
@@ -86,6 +93,8 @@ void MainWindow::filloraFinished()
         finished->deleteLater();
     }
     progressDialog->reset();
+    // The dialog had the focus; the canvas takes it back, so that keys work at once.
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::commitResult(const QImage &result)
@@ -108,6 +117,54 @@ void MainWindow::commitResult(const QImage &result)
     clearAll();
     document->undoStack.endMacro();
     setWindowModified(true);
+}
+
+namespace {
+
+// The fill's image change of a step: the step itself or one of its macro's commands.
+const ImageChangeCommand *imageChangeOf(const QUndoCommand *step)
+{
+    if (const auto *change = dynamic_cast<const ImageChangeCommand *>(step))
+        return change;
+    for (int i = 0; i < step->childCount(); ++i) {
+        if (const auto *change = dynamic_cast<const ImageChangeCommand *>(step->child(i)))
+            return change;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void MainWindow::keepStepOfUnreadSnapshot()
+{
+    QUndoStack *stack = undoGroup.activeStack();
+    if (!stack || movingStepBack)
+        return;
+    // An undo leaves its step at the index, a redo just below it.
+    const int index = stack->index();
+    for (const int step : {index, index - 1}) {
+        if (step < 0 || step >= stack->count())
+            continue;
+        const ImageChangeCommand *change = imageChangeOf(stack->command(step));
+        if (!change)
+            continue;
+        const ImageChangeCommand::Unread unread = change->takeUnread();
+        if (unread.fileName.isEmpty() || unread.onUndo != (step == index))
+            continue;
+        // The marks of the step moved while the photo could not: move the whole
+        // step back, so that photo, marks and history agree again.
+        movingStepBack = true;
+        if (unread.onUndo)
+            stack->redo();
+        else
+            stack->undo();
+        movingStepBack = false;
+        change->takeUnread();
+        // Shown once the stack has finished telling everyone about the move.
+        const QString message = tr("Cannot read file %1.").arg(QDir::toNativeSeparators(unread.fileName));
+        QTimer::singleShot(0, this, [this, message] { filloraError(message); });
+        return;
+    }
 }
 
 void MainWindow::filloraError(const QString &message)

@@ -105,6 +105,9 @@ void MainWindow::setMove()
 
 void MainWindow::toolChanged()
 {
+    // A chosen tool stays: a Space release that reaches the canvas without its
+    // press must not bring back the tool of an earlier pan or Move Image.
+    view->savedTool = nullptr;
     const bool lines = lineAct->isChecked();
     modeToolBar->setVisible(!lines && !moveAct->isChecked());
     // The line tool keeps the guide layer current; every other tool edits the mode's layer.

@@ -3,10 +3,13 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/StopSignals.h"
+#include "document/SnapshotFolder.h"
 #include "document/Settings.h"
 #include "resources/Resources.h"
 #include "view/MainView.h"
 
+#include <QLibraryInfo>
 #include <QTimer>
 
 Startup::Startup(Application &application, int argumentCount)
@@ -15,12 +18,15 @@ Startup::Startup(Application &application, int argumentCount)
 {
 }
 
+Startup::~Startup() = default;
+
 void Startup::prepare()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Fillora7"));
     QCoreApplication::setOrganizationName(QStringLiteral("Sumbrek"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Fillora"));
     installTranslation();
+    SnapshotFolder::removeOrphans();
 }
 
 void Startup::installTranslation()
@@ -30,12 +36,18 @@ void Startup::installTranslation()
     const QString locale = Settings::locale();
     if (translator.load(QStringLiteral("fillora_") + locale, QStringLiteral(":/translations")))
         installed = QCoreApplication::installTranslator(&translator);
+    // The toolkit's catalogue, found the same way, translates its dialogs and key names.
+    if (toolkitTranslator.load(QStringLiteral("qtbase_") + locale,
+                               QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        toolkitInstalled = QCoreApplication::installTranslator(&toolkitTranslator);
 }
 
 MainWindow *Startup::openMainWindow()
 {
     auto *window = new MainWindow;
     application.mainWindow = window;
+    stopSignals = std::make_unique<StopSignals>();
+    QObject::connect(stopSignals.get(), &StopSignals::stopRequested, window, &MainWindow::closeWithoutSaveQuestion);
     application.setStyleSheet(Resources::styleSheet());
     // A window that restored no saved geometry has no valid normal geometry.
     if (window->normalGeometry().isValid())

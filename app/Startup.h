@@ -2,8 +2,11 @@
 
 #include <QTranslator>
 
+#include <memory>
+
 class Application;
 class MainWindow;
+class StopSignals;
 
 // The program's start between making the application object and running its
 // event loop: names, language, the main window, style sheet, first file.
@@ -13,15 +16,20 @@ public:
     // argumentCount is the count main received, before the toolkit removed the
     // options it takes for itself.
     Startup(Application &application, int argumentCount);
+    ~Startup();
 
-    // The names that address the settings store, then the stored language.
+    // The names that address the settings store, then the stored language; the
+    // snapshot folders that ended processes left behind are removed.
     void prepare();
     // Creates, styles and shows the main window and opens the file named on the
-    // command line, if any. The window deletes itself when closed.
+    // command line, if any. The window deletes itself when closed; the system's
+    // stop requests close it as Exit does, without the save question.
     MainWindow *openMainWindow();
 
     bool translationInstalled() const { return installed; }
-    QTranslator translator;   // installed on the application while it lives
+    bool toolkitTranslationInstalled() const { return toolkitInstalled; }
+    QTranslator translator;          // ours, installed on the application while it lives
+    QTranslator toolkitTranslator;   // the toolkit's own texts: dialogs, buttons, key names
 
 private:
     void installTranslation();
@@ -29,4 +37,6 @@ private:
     Application &application;
     const int argumentCount;
     bool installed = false;
+    bool toolkitInstalled = false;
+    std::unique_ptr<StopSignals> stopSignals;
 };

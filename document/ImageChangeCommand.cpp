@@ -3,6 +3,7 @@
 #include "document/ImageLayer.h"
 #include "document/ImageRegions.h"
 #include "document/SnapshotFile.h"
+#include "document/SnapshotFolder.h"
 #include "view/MainView.h"
 
 #include <QFile>
@@ -19,10 +20,13 @@ SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
     const QImage region = image.copy(rect);
     if (region.isNull())
         return nullptr;
+    const QString folder = SnapshotFolder::path();
+    if (folder.isEmpty())
+        return nullptr;
     QString fileName;
     {
         // On any failure the temporary file removes what was written when it goes.
-        QTemporaryFile file;
+        QTemporaryFile file(folder + QStringLiteral("/snapshot-XXXXXX.png"));
         if (!file.open())
             return nullptr;
         QImageWriter writer(&file, "PNG");
@@ -53,12 +57,28 @@ ImageChangeCommand::~ImageChangeCommand()
 
 void ImageChangeCommand::redo()
 {
-    apply(after);
+    note(apply(after), after, false);
 }
 
 void ImageChangeCommand::undo()
 {
-    apply(before);
+    note(apply(before), before, true);
+}
+
+void ImageChangeCommand::note(bool applied, const SnapshotFile *snapshot, bool onUndo)
+{
+    unread = Unread();
+    if (applied)
+        return;
+    unread.fileName = snapshot ? snapshot->fileName() : QString();
+    unread.onUndo = onUndo;
+}
+
+ImageChangeCommand::Unread ImageChangeCommand::takeUnread() const
+{
+    const Unread taken = unread;
+    unread = Unread();
+    return taken;
 }
 
 bool ImageChangeCommand::apply(const SnapshotFile *snapshot)

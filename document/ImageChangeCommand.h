@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <QUndoCommand>
 
 class ImageLayer;
 class QImage;
 class SnapshotFile;
 
-// Writes the rectangle of image into a new PNG file in the temporary folder and lets go
+// Writes the rectangle of image into a new PNG file in the process's snapshot folder
+// (under the temporary folder) and lets go
 // of the file's descriptor, so that many snapshots do not hold many open files. Returns
 // null, with nothing left on disk, when the rectangle is empty or not inside the image,
 // the file could not be created or the image not written whole; the caller then must not
@@ -31,8 +33,23 @@ public:
     // the file cannot be read or does not hold a 32-bit image of exactly rect's size.
     bool apply(const SnapshotFile *snapshot);
 
+    // The snapshot that the last undo or redo could not paste, if any. The stack
+    // counts the step as moved all the same, and the other commands of its macro
+    // did move: whoever drives the stack takes this and moves the step back.
+    struct Unread
+    {
+        QString fileName;      // empty when the last undo or redo succeeded
+        bool onUndo = false;   // true: undo failed; false: redo failed
+    };
+    Unread takeUnread() const;
+
     ImageLayer *layer = nullptr;      // not owned
     SnapshotFile *before = nullptr;   // owned
     SnapshotFile *after = nullptr;    // owned
     QRect rect;
+
+private:
+    void note(bool applied, const SnapshotFile *snapshot, bool onUndo);
+
+    mutable Unread unread;   // taken, and so cleared, through a const stack
 };

@@ -146,10 +146,15 @@ void FillRunTest::progressShowsEachLevelAsAnEqualShare()
     QFETCH(int, shown);
 
     window = new MainWindow;
+    window->loadFile(writePhoto(*files, QSize(8, 8)));
+    // The current run, never started: only the record moves.
+    FilloraWorker run(window->document, &window->progress);
+    window->worker = &run;
     window->progress.levelCount = levelCount;
     window->progress.level = level;
     window->progress.percent = percent;
     window->filloraProgress();
+    window->worker = nullptr;
     QCOMPARE(window->progressDialog->value(), shown);
     window->progressDialog->reset();
 }

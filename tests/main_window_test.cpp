@@ -441,7 +441,8 @@ void MainWindowTest::moveToolHidesModeAndSliders()
     w->lineAct->trigger();
     w->moveAct->trigger();
     QCOMPARE(w->view->tool, static_cast<LayerTool *>(w->view->moveTool));
-    QCOMPARE(w->view->savedTool, static_cast<LayerTool *>(w->lineTool));
+    // Nothing to go back to: a Space release without its press keeps the move tool.
+    QVERIFY(!w->view->savedTool);
     QCOMPARE(w->view->currentLayer, static_cast<Layer *>(w->document->mask));
     QVERIFY(!w->document->guides->visible);
     QVERIFY(w->modeToolBar->isHidden());

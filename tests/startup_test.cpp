@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "document/Document.h"
+#include "document/SnapshotFolder.h"
 #include "document/Settings.h"
 #include "resources/Resources.h"
 #include "tests/support/IsolatedSettings.h"
@@ -10,10 +11,14 @@
 #include <QFileOpenEvent>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -33,6 +38,66 @@ QString writePhoto(const QString &path)
     return path;
 }
 
+// Runs the program's own start-up in a child process, offscreen, with its own
+// settings and temporary folder.
+class ProgramRun
+{
+public:
+    explicit ProgramRun(const QString &locale)
+    {
+        QSettings stored(home.filePath(QStringLiteral("config/Sumbrek/Fillora7.conf")), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("Settings/Locale"), locale);
+        stored.setValue(QStringLiteral("Settings/ShowWelcomeScreen"), false);
+        QDir().mkpath(temporaryFolder());
+        photo = writePhoto(home.filePath(QStringLiteral("photo.png")));
+    }
+
+    QString temporaryFolder() const { return home.filePath(QStringLiteral("tmp")); }
+
+    // Starts the program on the photo; with snapshots it makes some and keeps running.
+    QProcess *start(bool snapshots)
+    {
+        auto *program = new QProcess;
+        programs.emplace_back(program);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder());
+        if (snapshots)
+            environment.insert(QStringLiteral("FILLORA_PROBE_SNAPSHOTS"), QStringLiteral("1"));
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->start(QStringLiteral(FILLORA_STARTUP_PROBE), {photo});
+        return program;
+    }
+
+    // The value of the next line the program prints that begins with key.
+    static QString line(QProcess *program, const QString &key)
+    {
+        for (;;) {
+            while (!program->canReadLine()) {
+                if (!program->waitForReadyRead(20000))
+                    return QStringLiteral("(nothing)");
+            }
+            const QString text = QString::fromUtf8(program->readLine()).trimmed();
+            if (text.startsWith(key))
+                return text.mid(key.size());
+        }
+    }
+
+    // What of the snapshot folders is left in the temporary folder.
+    QStringList snapshotEntries() const
+    {
+        return QDir(temporaryFolder()).entryList({SnapshotFolder::prefix() + QLatin1Char('*')},
+                                                 QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir home;
+    QString photo;
+    std::vector<std::unique_ptr<QProcess>> programs;
+};
+
 } // namespace
 
 class StartupTest : public QObject
@@ -47,6 +112,11 @@ private slots:
 
     void translationFallsBackToTheLanguage_data();
     void translationFallsBackToTheLanguage();
+    void toolkitTextsFollowTheLanguage_data();
+    void toolkitTextsFollowTheLanguage();
+    void startedProgramShowsItsLanguage_data();
+    void startedProgramShowsItsLanguage();
+    void stoppedOrKilledProgramsLeaveNoSnapshots();
     void namesAddressTheSettingsStore();
     void firstStartMaximisesThenRestoresTheGeometry();
     void commandLineOpensOnlyTheFirstArgument();
@@ -120,6 +190,87 @@ void StartupTest::translationFallsBackToTheLanguage()
     QCOMPARE(startup.translator.filePath(), catalogue);
     if (!catalogue.isEmpty())
         QVERIFY(QCoreApplication::translate("QualityDlg", "Cancel") != QLatin1String("Cancel"));
+}
+
+void StartupTest::toolkitTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("saveKeys");
+    QTest::addColumn<QString>("cancel");
+
+    QTest::newRow("country falls back to the language") << "de_AT" << "Strg+S" << "Abbrechen";
+    QTest::newRow("French") << "fr_FR" << "Ctrl+S" << "Annuler";
+    QTest::newRow("English") << "en" << "Ctrl+S" << "Cancel";
+}
+
+void StartupTest::toolkitTextsFollowTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, saveKeys);
+    QFETCH(QString, cancel);
+    Settings::setLocale(locale);
+
+    Startup startup(application(), 1);
+    startup.prepare();
+    QCOMPARE(QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText), saveKeys);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+}
+
+void StartupTest::startedProgramShowsItsLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("menus");
+    QTest::addColumn<QString>("saveKeys");
+
+    QTest::newRow("German") << "de_DE" << "Datei,Bearbeiten,Ansicht,Hilfe" << "Strg+S";
+    QTest::newRow("French") << "fr" << "Fichier,Édition,Affichage,Aide" << "Ctrl+S";
+}
+
+void StartupTest::startedProgramShowsItsLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, menus);
+    QFETCH(QString, saveKeys);
+
+    // The translators must be in place before main makes the window.
+    ProgramRun run(locale);
+    QProcess *program = run.start(false);
+    QCOMPARE(ProgramRun::line(program, QStringLiteral("menus: ")), menus);
+    QCOMPARE(ProgramRun::line(program, QStringLiteral("save: ")), saveKeys);
+    QVERIFY(program->waitForFinished(20000));
+    QCOMPARE(program->exitCode(), 0);
+}
+
+void StartupTest::stoppedOrKilledProgramsLeaveNoSnapshots()
+{
+    ProgramRun run(QStringLiteral("en"));
+    const QString snapshots = QStringLiteral("snapshots: ");
+    QProcess *killed = run.start(true);
+    const QString killedFolder = ProgramRun::line(killed, snapshots);
+    QVERIFY2(QDir(killedFolder).exists(), qPrintable(killedFolder));
+    QProcess *stopped = run.start(true);
+    const QString stoppedFolder = ProgramRun::line(stopped, snapshots);
+    QVERIFY(QDir(killedFolder).exists());   // a live program's snapshots stay
+
+    killed->kill();
+    QVERIFY(killed->waitForFinished(20000));
+    QVERIFY(QDir(killedFolder).exists());   // nothing ran to remove them
+    QProcess *interrupted = run.start(true);
+    const QString interruptedFolder = ProgramRun::line(interrupted, snapshots);
+    QVERIFY(!QDir(killedFolder).exists());
+    QVERIFY(QDir(stoppedFolder).exists());
+
+    // Both stop requests end the program as Exit does, without the save question.
+    stopped->terminate();
+    ::kill(pid_t(interrupted->processId()), SIGINT);
+    for (QProcess *program : {stopped, interrupted}) {
+        QVERIFY(program->waitForFinished(20000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+    }
+    QVERIFY(!QDir(stoppedFolder).exists());
+    QVERIFY(!QDir(interruptedFolder).exists());
+    QCOMPARE(run.snapshotEntries(), QStringList());
 }
 
 void StartupTest::namesAddressTheSettingsStore()
