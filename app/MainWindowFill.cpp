@@ -92,8 +92,12 @@ void MainWindow::filloraFinished()
         liveWorkers.removeOne(finished);
         finished->deleteLater();
     }
+    // Hiding the dialog gives the keyboard to no window: the canvas takes it back,
+    // so that keys such as Ctrl+Z work at once.
+    const bool dialogHadTheKeys = progressDialog->isActiveWindow();
     progressDialog->reset();
-    // The dialog had the focus; the canvas takes it back, so that keys work at once.
+    if (dialogHadTheKeys)
+        activateWindow();
     view->setFocus(Qt::OtherFocusReason);
 }
 

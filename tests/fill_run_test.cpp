@@ -15,14 +15,20 @@
 #include "tests/support/IsolatedSettings.h"
 #include "tests/support/ModalDialogAnswerer.h"
 #include "view/MainView.h"
+#include "widgets/SliderSpinBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QUndoStack>
 
 #include <memory>
 #include <stdexcept>
@@ -60,6 +66,27 @@ protected:
     FilloraWorker *makeWorker() override { return new FailingWorker(document, &progress); }
 };
 
+// A worker whose run lasts until it is cancelled.
+class HeldWorker : public FilloraWorker
+{
+public:
+    using FilloraWorker::FilloraWorker;
+
+protected:
+    bool runEngine(const LevelMats &) override
+    {
+        while (!cancelled)
+            QThread::msleep(1);
+        return false;
+    }
+};
+
+class HeldRunWindow : public MainWindow
+{
+protected:
+    FilloraWorker *makeWorker() override { return new HeldWorker(document, &progress); }
+};
+
 } // namespace
 
 class FillRunTest : public QObject
@@ -79,6 +106,10 @@ private slots:
     void onlyTheNewerRunCommits();
     void failedRunShowsItsMessageAndChangesNothing();
     void unwritableSnapshotsChangeNothing();
+    void cancelledRunsTicksShowNothing();
+    void canvasTakesTheFocusWhenARunEnds();
+    void unreadableSnapshotKeepsTheStep_data();
+    void unreadableSnapshotKeepsTheStep();
     void closingTheImageDropsARunningResult();
     void windowGoesWhileARunIsInProgress();
 
@@ -300,6 +331,86 @@ void FillRunTest::unwritableSnapshotsChangeNothing()
 
     QVERIFY2(shown.startsWith(QStringLiteral("Cannot write file")), qPrintable(shown));
     QVERIFY(unchanged);
+}
+
+void FillRunTest::cancelledRunsTicksShowNothing()
+{
+    MainWindow *w = windowWithMarkedPhoto(new HeldRunWindow);
+    w->fillora();
+    QTRY_VERIFY(w->progressDialog->isVisible());
+    const QPointer<FilloraWorker> run = w->worker;
+    w->progressDialog->findChild<QPushButton *>()->click();
+    QVERIFY(!w->worker);
+    QVERIFY(!w->progressDialog->isVisible());
+
+    // A tick of the cancelled run before its finished() arrives.
+    w->progressDialog->setMinimumDuration(0);
+    w->progress.percent = 60;
+    w->filloraProgress();
+    QVERIFY(!w->progressDialog->isVisible());
+    QTRY_VERIFY(!run);
+    QVERIFY(idle(w));
+}
+
+void FillRunTest::canvasTakesTheFocusWhenARunEnds()
+{
+    Settings::setShowWelcomeScreen(false);
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->markerSizeBox->spinBox->setFocus();
+    w->fillora();
+    QTRY_VERIFY(idle(w));
+    QTRY_VERIFY(w->view->hasFocus());
+}
+
+void FillRunTest::unreadableSnapshotKeepsTheStep_data()
+{
+    QTest::addColumn<bool>("onUndo");   // else on redo
+    QTest::newRow("undo") << true;
+    QTest::newRow("redo") << false;
+}
+
+void FillRunTest::unreadableSnapshotKeepsTheStep()
+{
+    QFETCH(bool, onUndo);
+    MainWindow *w = windowWithMarkedPhoto(new MainWindow);
+    Document *doc = w->document;
+    w->fillora();
+    QTRY_VERIFY(idle(w));
+    if (!onUndo)
+        doc->undoStack.undo();
+    const QUndoCommand *step = doc->undoStack.command(doc->undoStack.count() - 1);
+    const auto *change = dynamic_cast<const ImageChangeCommand *>(step->child(0));
+    QVERIFY(change);
+    const QString lost = onUndo ? change->before->fileName() : change->after->fileName();
+    QVERIFY(QFile::remove(lost));
+    const QImage photo = doc->imageLayer->image->copy();
+    const QImage mask = doc->mask->image->copy();
+    const int lines = doc->guides->lines.size();
+    const int index = doc->undoStack.index();
+
+    ModalDialogAnswerer answerer;
+    MessageAnswer reported;
+    reported.arm(answerer, QStringLiteral("OK"));
+    if (onUndo)
+        w->undoAct->trigger();
+    else
+        w->redoAct->trigger();
+    QTRY_VERIFY(answerer.answered());
+    QCOMPARE(reported.text, QStringLiteral("Cannot read file %1.").arg(QDir::toNativeSeparators(lost)));
+    QCOMPARE(doc->undoStack.index(), index);
+    QCOMPARE(*doc->imageLayer->image, photo);
+    QCOMPARE(*doc->mask->image, mask);
+    QCOMPARE(doc->guides->lines.size(), lines);
+
+    // The readable direction still works.
+    if (onUndo)
+        doc->undoStack.redo();
+    else
+        doc->undoStack.undo();
+    QCOMPARE(doc->undoStack.index(), onUndo ? index : index - 1);
 }
 
 void FillRunTest::closingTheImageDropsARunningResult()

@@ -28,12 +28,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -88,6 +92,14 @@ private slots:
     void guideLinesKeepTheGuideLayerCurrent();
     void moveToolHidesModeAndSliders();
     void bracketKeysStepTheMarkerSizeOnlyWithTheMarker();
+    void lettersReachTheirToolsFromEveryWidget_data();
+    void lettersReachTheirToolsFromEveryWidget();
+    void spinBoxKeepsItsDigitsAndPassesTheBrackets();
+    void deleteKeysClearSelectionAndDonor();
+    void spaceReleaseWithoutItsPressKeepsTheChosenTool();
+    void controlEqualsZoomsIn();
+    void largeToolBarMetricGivesLargeIcons_data();
+    void largeToolBarMetricGivesLargeIcons();
     void zoomLabelAndZoomLimits_data();
     void zoomLabelAndZoomLimits();
     void maskAndDonorEnableTheirActions();
@@ -101,6 +113,7 @@ private slots:
 private:
     MainWindow *makeWindow();
     MainWindow *windowWithPhoto(const QSize &size = QSize(200, 100));
+    MainWindow *activeWindowWithPhoto();
 
     std::unique_ptr<IsolatedSettings> settings;
     std::unique_ptr<QTemporaryDir> files;
@@ -142,6 +155,16 @@ MainWindow *MainWindowTest::windowWithPhoto(const QSize &size)
     return window;
 }
 
+MainWindow *MainWindowTest::activeWindowWithPhoto()
+{
+    MainWindow *w = windowWithPhoto();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    return w;
+}
+
 void MainWindowTest::constructionState()
 {
     MainWindow *w = makeWindow();
@@ -174,6 +197,9 @@ void MainWindowTest::constructionState()
     QCOMPARE(w->progressDialog->labelText(), QStringLiteral("Filloraing..."));
     QCOMPARE(w->progressDialog->maximum(), 100);
     QVERIFY(!w->progressDialog->isVisible());
+    // Reset at once: otherwise its own timer shows an empty dialog seconds after every start.
+    for (const QTimer *timer : w->progressDialog->findChildren<QTimer *>())
+        QVERIFY(!timer->isActive());
     QVERIFY(!(w->progressDialog->windowFlags() & Qt::WindowContextHelpButtonHint));
     const auto buttons = w->progressDialog->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 1);
@@ -482,6 +508,181 @@ void MainWindowTest::bracketKeysStepTheMarkerSizeOnlyWithTheMarker()
     QCOMPARE(w->markerTool->size, 11);
 }
 
+void MainWindowTest::lettersReachTheirToolsFromEveryWidget_data()
+{
+    QTest::addColumn<QString>("focus");   // "canvas", "size" or "tolerance" (its spin box)
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("checked");   // the action's object name
+
+    QTest::newRow("L on the canvas") << "canvas" << int(Qt::Key_L) << "lassoAct";
+    QTest::newRow("G on the canvas") << "canvas" << int(Qt::Key_G) << "donorAct";
+    QTest::newRow("L in the size box") << "size" << int(Qt::Key_L) << "lassoAct";
+    QTest::newRow("P in the size box") << "size" << int(Qt::Key_P) << "polygonAct";
+    QTest::newRow("W in the size box") << "size" << int(Qt::Key_W) << "magicWandAct";
+    QTest::newRow("E in the size box") << "size" << int(Qt::Key_E) << "eraserAct";
+    QTest::newRow("G in the size box") << "size" << int(Qt::Key_G) << "donorAct";
+    QTest::newRow("M in the tolerance box") << "tolerance" << int(Qt::Key_M) << "markerAct";
+}
+
+void MainWindowTest::lettersReachTheirToolsFromEveryWidget()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, checked);
+
+    MainWindow *w = activeWindowWithPhoto();
+    QVERIFY(w);
+    const QMap<QString, QAction *> actions = {
+        {"lassoAct", w->lassoAct}, {"polygonAct", w->polygonAct}, {"magicWandAct", w->magicWandAct},
+        {"eraserAct", w->eraserAct}, {"donorAct", w->donorAct}, {"markerAct", w->markerAct},
+    };
+    QWidget *target = w->view;
+    if (focus == QLatin1String("size")) {
+        target = w->markerSizeBox->spinBox;
+    } else if (focus == QLatin1String("tolerance")) {
+        w->magicWandAct->trigger();
+        target = w->toleranceBox->spinBox;
+    }
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    const QString text = w->markerSizeBox->spinBox->text();
+
+    QTest::keyClick(target, Qt::Key(key));
+    QVERIFY(actions.value(checked)->isChecked());
+    QCOMPARE(w->markerSizeBox->spinBox->text(), text);
+}
+
+void MainWindowTest::spinBoxKeepsItsDigitsAndPassesTheBrackets()
+{
+    MainWindow *w = activeWindowWithPhoto();
+    QVERIFY(w);
+    QSpinBox *box = w->markerSizeBox->spinBox;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("75"));
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(w->markerTool->size, 75);
+
+    QTest::keyClick(box, Qt::Key_BracketRight);
+    QCOMPARE(w->markerTool->size, 85);
+    QTest::keyClick(box, Qt::Key_BracketLeft);
+    QTest::keyClick(box, Qt::Key_BracketLeft);
+    QCOMPARE(w->markerTool->size, 65);
+    QCOMPARE(box->value(), 65);
+}
+
+void MainWindowTest::deleteKeysClearSelectionAndDonor()
+{
+    MainWindow *w = activeWindowWithPhoto();
+    QVERIFY(w);
+    Document *doc = w->document;
+    InputEvents::drag(w->view, {QPointF(100, 50), QPointF(120, 50)});
+    QVERIFY(doc->donor->bounds.isValid());   // the automatic rectangle
+    const int steps = doc->undoStack.count();
+
+    QTest::keyClick(w->view, Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(!doc->donor->bounds.isValid());
+    QVERIFY(doc->mask->bounds.isValid());
+    QTest::keyClick(w->view, Qt::Key_Delete);
+    QVERIFY(!doc->mask->bounds.isValid());
+    QCOMPARE(doc->undoStack.count(), steps + 2);
+
+    // Disabled, the keys do nothing.
+    QTest::keyClick(w->view, Qt::Key_Delete);
+    QTest::keyClick(w->view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(doc->undoStack.count(), steps + 2);
+}
+
+void MainWindowTest::spaceReleaseWithoutItsPressKeepsTheChosenTool()
+{
+    MainWindow *w = activeWindowWithPhoto();
+    QVERIFY(w);
+    w->moveAct->trigger();
+    w->lassoAct->trigger();
+    QTest::keyRelease(w->view, Qt::Key_Space);
+    QCOMPARE(w->view->tool, static_cast<LayerTool *>(w->lassoTool));
+
+    // A tool chosen during a pan stays when the pan ends.
+    QTest::keyPress(w->view, Qt::Key_Space);
+    QCOMPARE(w->view->tool, static_cast<LayerTool *>(w->view->moveTool));
+    QTest::keyClick(w->view, Qt::Key_P);
+    QTest::keyRelease(w->view, Qt::Key_Space);
+    QCOMPARE(w->view->tool, static_cast<LayerTool *>(w->polygonalLassoTool));
+    QVERIFY(w->polygonAct->isChecked());
+
+    // A plain pan still returns to its tool.
+    QTest::keyPress(w->view, Qt::Key_Space);
+    QTest::keyRelease(w->view, Qt::Key_Space);
+    QCOMPARE(w->view->tool, static_cast<LayerTool *>(w->polygonalLassoTool));
+}
+
+void MainWindowTest::controlEqualsZoomsIn()
+{
+    MainWindow *w = activeWindowWithPhoto();
+    QVERIFY(w);
+    const float zoom = w->view->zoom;
+    QTest::keyClick(w->view, Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(w->view->zoom > zoom);
+    QVERIFY(w->zoomInAct->shortcuts().contains(QKeySequence(QKeySequence::ZoomIn)));
+}
+
+namespace {
+
+// A style whose tool bars ask for icons of the given size.
+class ToolBarIconStyle : public QProxyStyle
+{
+public:
+    explicit ToolBarIconStyle(int size)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+        , size(size)
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_ToolBarIconSize)
+            return size;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int size;
+};
+
+} // namespace
+
+void MainWindowTest::largeToolBarMetricGivesLargeIcons_data()
+{
+    QTest::addColumn<int>("metric");
+    QTest::addColumn<int>("icons");
+
+    QTest::newRow("48: small") << 48 << 32;
+    QTest::newRow("49: large") << 49 << 64;
+    QTest::newRow("96: large") << 96 << 64;
+}
+
+void MainWindowTest::largeToolBarMetricGivesLargeIcons()
+{
+    QFETCH(int, metric);
+    QFETCH(int, icons);
+
+    const QString styleName = QApplication::style()->objectName();
+    QApplication::setStyle(new ToolBarIconStyle(metric));
+    MainWindow *w = makeWindow();
+    const QList<QToolBar *> sized = {w->fileToolBar, w->editToolBar, w->viewToolBar, w->filloraToolBar,
+                                     w->helpToolBar, w->toolsToolBar, w->modeToolBar};
+    QList<QSize> sizes;
+    for (const QToolBar *bar : sized)
+        sizes << bar->iconSize();
+    const QSize markerBarSize = w->markerToolBar->iconSize();
+    delete w;
+    QApplication::setStyle(QStyleFactory::create(styleName));
+
+    for (const QSize &size : qAsConst(sizes))
+        QCOMPARE(size, QSize(icons, icons));
+    QCOMPARE(markerBarSize, QSize(metric, metric));   // keeps the style's size
+}
+
 void MainWindowTest::zoomLabelAndZoomLimits_data()
 {
     QTest::addColumn<float>("zoom");
@@ -529,6 +730,13 @@ void MainWindowTest::maskAndDonorEnableTheirActions()
     InputEvents::drag(w->view, {QPointF(100, 50), QPointF(120, 50)});
     QVERIFY(w->saveMaskAct->isEnabled());
     QVERIFY(w->filloraAct->isEnabled());
+
+    // The fill needs the donor as well as the mask.
+    w->clearDonorAct->trigger();
+    QVERIFY(w->document->mask->bounds.isValid());
+    QVERIFY(!w->filloraAct->isEnabled());
+    QVERIFY(w->saveMaskAct->isEnabled());
+    QVERIFY(w->clearAllAct->isEnabled());
 }
 
 void MainWindowTest::clearSelectionIsOneUndoStep()
