@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
@@ -31,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
@@ -56,6 +59,8 @@ private slots:
     void messageHandlerCatchesParserWarnings();
     void styleSheetAppliesWithoutWarnings();
     void sliderCaptionIsCentredOnlyInToolBars();
+    void narrowToolBarShowsItsOverflowButton();
+    void fileDialogViewsAreDark();
     void thirteenCataloguesAreListed();
     void cataloguesTranslateTheirContext_data();
     void cataloguesTranslateTheirContext();
@@ -492,6 +497,63 @@ void ResourcesTest::sliderCaptionIsCentredOnlyInToolBars()
     QVERIFY(inBar->minimumWidth() > 0);
     QVERIFY(inBar->maximumWidth() < QWIDGETSIZE_MAX);
     QVERIFY(inBar->maximumWidth() > inBar->minimumWidth());
+    qApp->setStyleSheet(QString());
+}
+
+namespace {
+
+// Pixels of a widget's picture at least as light as the style sheet's text.
+int lightPixels(QWidget *widget)
+{
+    const QImage picture = widget->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            light += qGray(row[x]) >= 0xC0;
+    }
+    return light;
+}
+
+} // namespace
+
+void ResourcesTest::narrowToolBarShowsItsOverflowButton()
+{
+    qApp->setStyleSheet(Resources::styleSheet());
+    QMainWindow window;
+    QToolBar *bar = window.addToolBar(QStringLiteral("View"));
+    bar->setIconSize(QSize(32, 32));
+    for (const char *name : {"zoom-in", "zoom-out", "normal-view", "zoom-to-fit", "clear", "run"})
+        bar->addAction(Resources::icon(QLatin1String(name)), QLatin1String(name));
+    window.resize(150, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *overflow = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(overflow);
+    QVERIFY(overflow->isVisible());
+    // It draws its arrow, so the user can find the buttons that have no room.
+    QVERIFY(lightPixels(overflow) > 4);
+    qApp->setStyleSheet(QString());
+}
+
+void ResourcesTest::fileDialogViewsAreDark()
+{
+    qApp->setStyleSheet(Resources::styleSheet());
+    QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("photo.jpg"))).open(QIODevice::WriteOnly);
+    QFileDialog dialog(nullptr, QStringLiteral("Open Image"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *view = dialog.findChild<QTreeView *>();
+    QVERIFY(view);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+    // Light-grey names on a white list could not be read.
+    const QImage list = view->viewport()->grab().toImage();
+    QVERIFY2(qGray(list.pixel(list.width() - 2, list.height() - 2)) < 0x60, "the list is light");
+    const QImage header = view->header()->grab().toImage();
+    QVERIFY2(qGray(header.pixel(header.width() / 2, header.height() / 2)) < 0x60, "the header is light");
     qApp->setStyleSheet(QString());
 }
 
