@@ -226,7 +226,8 @@ private:
     void commitResult(const QImage &result);
     void keepStepOfUnreadSnapshot();
     bool movingStepBack = false;   // while keepStepOfUnreadSnapshot() moves the stack
-    bool askBeforeClosing = true;
+
+    bool askBeforeClosing = true;   // false once the system asked the program to stop
 
     // Every worker not yet deleted, the abandoned ones included, so that none
     // outlives the window.
