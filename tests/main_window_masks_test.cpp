@@ -292,7 +292,7 @@ void MainWindowMasksTest::viewOriginalShowsTheStoredFileWhileHeld()
     QCOMPARE(w->view->currentLayer, current);
     QCOMPARE(w->document->undoStack.count(), steps);
     QVERIFY(w->isWindowModified());
-    QVERIFY(w->exifData.empty());
+    QVERIFY(w->metadata.exif.empty());
 }
 
 void MainWindowMasksTest::viewOriginalShowsNothingWithoutAFile()
