@@ -267,10 +267,12 @@ void readMetadata(const QString &fileName, QImage *image, ImageMetadata *metadat
     }
 }
 
-// What the document, its undo snapshots and the window hold per pixel (four
-// 32-bit layers and the view's share), and the fill worker's peak: its engine
-// matrices, pyramid and result, measured at 24 megapixels.
-constexpr qint64 bytesPerPixelThroughFill = 16 + 8 + 48;
+// Bytes per pixel that an open photo needs through a fill: a process holding
+// the document (four 32-bit layers) and running the worker peaks at 49 bytes
+// per pixel with the automatic donor and 60 with a donor over the whole photo
+// (bench/worker_bench at 24 megapixels: 1181 and 1428 MB); the window may keep
+// the loaded image in its own format too (up to 8 bytes for 16-bit RGBA).
+constexpr qint64 bytesPerPixelThroughFill = 72;
 
 qint64 physicalMemoryBytes()
 {
