@@ -330,8 +330,7 @@ void MainWindowMasksTest::viewOriginalShowsNothingWithoutAFile()
 
 void MainWindowMasksTest::viewOriginalLeavesTheKeptExifAlone()
 {
-    // Taken turned, with a thumbnail: the kept data say orientation 1 and keep
-    // the thumbnail; reading the file again would bring back 6.
+    // Taken turned, with a thumbnail: the kept data say orientation 1.
     const QString camera = files->filePath(QStringLiteral("camera.jpg"));
     QVERIFY(ExifFixtures::writeWithExif(camera, photo(), "jpg", ExifFixtures::cameraExif(6, true)));
     window = new MainWindow;
@@ -340,10 +339,14 @@ void MainWindowMasksTest::viewOriginalLeavesTheKeptExifAlone()
     const Exiv2::ExifData &kept = window->metadata.exif;
     QCOMPARE(kept.findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->toLong(), 1L);
     const long count = kept.count();
+    // The file changes on disk meanwhile: View Original shows it as it is now.
+    Exiv2::ExifData other = ExifFixtures::cameraExif(3);
+    other["Exif.Image.Model"] = "Replaced";
+    QVERIFY(ExifFixtures::writeWithExif(camera, photo(), "jpg", other));
 
     QTest::mousePress(window->viewOriginalButton, Qt::LeftButton);
     QVERIFY(window->comparisonLayer);
-    QCOMPARE(window->comparisonLayer->image->size(), QSize(60, 80));
+    QCOMPARE(window->comparisonLayer->image->size(), QSize(80, 60));
     QTest::mouseRelease(window->viewOriginalButton, Qt::LeftButton);
 
     QCOMPARE(long(kept.count()), count);
