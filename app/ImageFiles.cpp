@@ -177,9 +177,6 @@ QByteArray withMetadata(const QByteArray &encoded, const ImageMetadata &metadata
     }
 }
 
-// QSaveFile writes beside the target and renames over it only on commit, so an
-// interrupted or failed write leaves the old file as it was. It refuses an
-// existing file that is not writable, as a plain write would.
 std::atomic<qint64> saveFaultAfterBytes{-1};
 
 // The bytes that may be written before the test fault strikes.
@@ -189,6 +186,9 @@ qint64 writableBytes(qint64 size)
     return limit < 0 ? size : std::min(size, limit);
 }
 
+// QSaveFile writes beside the target and renames over it only on commit, so an
+// interrupted or failed write leaves the old file as it was. It refuses an
+// existing file that is not writable, as a plain write would.
 bool replaceFile(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
@@ -283,7 +283,7 @@ qint64 physicalMemoryBytes()
     return qint64(pages) * pageSize;
 }
 
-ReadFailure headerFailure(const QSize &stored, const QSize &requiredSize)
+ReadFailure sizeFailure(const QSize &stored, const QSize &requiredSize)
 {
     if (!stored.isValid())
         return ReadFailure::None; // the decoder decides
@@ -318,14 +318,16 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     // are turned once, for every format, by the caller that wants them upright.
     QImageReader reader(fileName);
     reader.setAutoTransform(false);
-    const ReadFailure byHeader = headerFailure(reader.size(), requiredSize);
+    const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
     if (byHeader != ReadFailure::None)
         return refused(byHeader, failure);
     QImage image = reader.read();
     if (image.isNull())
         return refused(ReadFailure::Unreadable, failure);
-    if (requiredSize.isValid() && image.size() != requiredSize)
-        return refused(ReadFailure::WrongSize, failure);
+    // A header that told no size was judged by what it decoded to.
+    const ReadFailure decoded = sizeFailure(image.size(), requiredSize);
+    if (decoded != ReadFailure::None)
+        return refused(decoded, failure);
     return image;
 }
 
