@@ -88,7 +88,9 @@ public:
 protected:
     bool runEngine(const LevelMats &input) override
     {
-        while (!cancelled)
+        QElapsedTimer waited;
+        waited.start();
+        while (!cancelled && waited.elapsed() < 5000)
             std::this_thread::yield();
         cancelled = false;
         return FilloraWorker::runEngine(input);
