@@ -1,4 +1,5 @@
 #include "app/ImageFiles.h"
+#include "app/ImageMetadata.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,12 +9,18 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QSize>
 #include <QString>
 #include <QTransform>
 
+#include <unistd.h>
+
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -89,6 +96,18 @@ QByteArray writerFormat(const QString &fileName)
     return QFileInfo(fileName).suffix().toLower().toLatin1();
 }
 
+// The pixels alone, shared: Qt's writers would put the loaded file's text keys
+// (a PNG's raw EXIF profile, thumbnail and all) into the file, the JPEG writer as
+// comments; the colour profile is the metadata step's.
+QImage barePixels(const QImage &image)
+{
+    QImage bare(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    bare.setColorTable(image.colorTable());
+    bare.setDotsPerMeterX(image.dotsPerMeterX());
+    bare.setDotsPerMeterY(image.dotsPerMeterY());
+    return bare;
+}
+
 bool encodeImage(const QImage &image, const QByteArray &format, int quality, QByteArray *encoded)
 {
     if (format.isEmpty())
@@ -97,33 +116,51 @@ bool encodeImage(const QImage &image, const QByteArray &format, int quality, QBy
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
-    return writer.write(image);
+    return writer.write(barePixels(image));
 }
 
-Exiv2::IptcData programIptcData()
+Exiv2::IptcData withProgramIptc(Exiv2::IptcData iptc)
 {
-    Exiv2::IptcData iptc;
     // The plain name, not the ISO 2022 escape sequence that IPTC defines for UTF-8.
     iptc["Iptc.Envelope.CharacterSet"].setValue("UTF-8");
     iptc["Iptc.Application2.Program"].setValue("Fillora");
     return iptc;
 }
 
+void setIccProfile(Exiv2::Image *image, const QByteArray &profile)
+{
+    if (profile.isEmpty()) {
+        image->clearIccProfile();
+        return;
+    }
+    Exiv2::DataBuf buffer(reinterpret_cast<const Exiv2::byte *>(profile.constData()), profile.size());
+    try {
+        image->setIccProfile(buffer, true);
+    } catch (const std::exception &) {
+        // A profile whose header contradicts its length would make a damaged file.
+        image->clearIccProfile();
+    }
+}
+
 // The encoded image with the metadata added, or empty when Exiv2 cannot add them
 // (BMP, EXIF too large for a JPEG segment, damaged EXIF).
-QByteArray withMetadata(const QByteArray &encoded, const Exiv2::ExifData &exifData)
+QByteArray withMetadata(const QByteArray &encoded, const ImageMetadata &metadata)
 {
     muteExiv2Log();
     try {
         const auto image = openForMetadata(encoded);
         if (!image)
             return {};
-        image->setIptcData(programIptcData());
-        if (!exifData.empty()) {
-            Exiv2::ExifData edited = exifData;
-            Exiv2::ExifThumb(edited).erase();
-            image->setExifData(edited);
-        }
+        // Whatever the encoder wrote is read first, so that writing replaces only
+        // what is set here.
+        image->readMetadata();
+        Exiv2::ExifData exif = metadata.exif;
+        if (!exif.empty())
+            Exiv2::ExifThumb(exif).erase();
+        image->setExifData(exif);
+        image->setIptcData(withProgramIptc(metadata.iptc));
+        image->setXmpData(metadata.xmp);
+        setIccProfile(image.get(), metadata.iccProfile);
         image->writeMetadata();
 
         // The memory buffer holds the rewritten file; one copy takes it out.
@@ -140,6 +177,15 @@ QByteArray withMetadata(const QByteArray &encoded, const Exiv2::ExifData &exifDa
     }
 }
 
+std::atomic<qint64> saveFaultAfterBytes{-1};
+
+// The bytes that may be written before the test fault strikes.
+qint64 writableBytes(qint64 size)
+{
+    const qint64 limit = saveFaultAfterBytes.load();
+    return limit < 0 ? size : std::min(size, limit);
+}
+
 // QSaveFile writes beside the target and renames over it only on commit, so an
 // interrupted or failed write leaves the old file as it was. It refuses an
 // existing file that is not writable, as a plain write would.
@@ -148,7 +194,8 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size())
+    const qint64 writable = writableBytes(bytes.size());
+    if (file.write(bytes.constData(), writable) != writable || writable != bytes.size())
         return false;
     return file.commit();
 }
@@ -184,41 +231,123 @@ bool pngChunksFitFile(const QString &fileName)
     return true;
 }
 
-} // namespace
-
-QImage *loadImageWithOrientation(const QString &fileName, Exiv2::ExifData *exifData)
+// Photos whose EXIF orientation was applied must not be turned again by a viewer
+// that reads the XMP copy of it.
+void markXmpUpright(Exiv2::XmpData *xmp)
 {
-    if (!pngChunksFitFile(fileName))
-        return nullptr;
-    // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
-    // are turned below, once, for every format.
-    QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    auto image = std::make_unique<QImage>(reader.read());
-    if (image->isNull())
-        return nullptr;
+    const auto datum = xmp->findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+    if (datum != xmp->end())
+        datum->setValue("1");
+}
 
+QByteArray iccProfileOf(Exiv2::Image *image)
+{
+    if (!image->iccProfileDefined())
+        return {};
+    const Exiv2::DataBuf *profile = image->iccProfile();
+    return QByteArray(reinterpret_cast<const char *>(profile->pData_), int(profile->size_));
+}
+
+void readMetadata(const QString &fileName, QImage *image, ImageMetadata *metadata)
+{
     muteExiv2Log();
     try {
-        const auto metadata = openForMetadata(fileName);
-        if (!metadata)
-            return image.release();
-        metadata->readMetadata();
-        *exifData = metadata->exifData();
-        applyOrientation(image.get(), exifData);
+        const auto file = openForMetadata(fileName);
+        if (!file)
+            return;
+        file->readMetadata();
+        metadata->iccProfile = iccProfileOf(file.get());
+        metadata->iptc = file->iptcData();
+        metadata->xmp = file->xmpData();
+        metadata->exif = file->exifData();
+        applyOrientation(image, &metadata->exif);
+        markXmpUpright(&metadata->xmp);
     } catch (const std::exception &) {
-        // The image as far as it was turned; the EXIF data as far as copied.
+        // The image as far as it was turned; the metadata as far as copied.
     }
+}
+
+// Bytes per pixel that an open photo needs through a fill: a process holding
+// the document (four 32-bit layers) and running the worker peaks at 49 bytes
+// per pixel with the automatic donor and 60 with a donor over the whole photo
+// (bench/worker_bench at 24 megapixels: 1181 and 1428 MB); the window may keep
+// the loaded image in its own format too (up to 8 bytes for 16-bit RGBA).
+constexpr qint64 bytesPerPixelThroughFill = 72;
+
+qint64 physicalMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::numeric_limits<qint64>::max();
+    return qint64(pages) * pageSize;
+}
+
+ReadFailure sizeFailure(const QSize &stored, const QSize &requiredSize)
+{
+    if (!stored.isValid())
+        return ReadFailure::None; // the decoder decides
+    if (requiredSize.isValid())
+        return stored == requiredSize ? ReadFailure::None : ReadFailure::WrongSize;
+    return qint64(stored.width()) * stored.height() > maxImagePixels() ? ReadFailure::TooLarge
+                                                                        : ReadFailure::None;
+}
+
+QImage refused(ReadFailure reason, ReadFailure *failure)
+{
+    if (failure)
+        *failure = reason;
+    return QImage();
+}
+
+} // namespace
+
+qint64 maxImagePixels()
+{
+    return physicalMemoryBytes() / bytesPerPixelThroughFill;
+}
+
+QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFailure *failure)
+{
+    if (failure)
+        *failure = ReadFailure::None;
+    // A FIFO or a device would block the reader for good; a folder is no image.
+    if (!QFileInfo(fileName).isFile() || !pngChunksFitFile(fileName))
+        return refused(ReadFailure::Unreadable, failure);
+    // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
+    // are turned once, for every format, by the caller that wants them upright.
+    QImageReader reader(fileName);
+    reader.setAutoTransform(false);
+    const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
+    if (byHeader != ReadFailure::None)
+        return refused(byHeader, failure);
+    QImage image = reader.read();
+    if (image.isNull())
+        return refused(ReadFailure::Unreadable, failure);
+    // A header that told no size was judged by what it decoded to.
+    const ReadFailure decoded = sizeFailure(image.size(), requiredSize);
+    if (decoded != ReadFailure::None)
+        return refused(decoded, failure);
+    return image;
+}
+
+QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadata, ReadFailure *failure)
+{
+    QImage read = readImageFile(fileName, QSize(), failure);
+    if (read.isNull())
+        return nullptr;
+    auto image = std::make_unique<QImage>(std::move(read));
+    metadata->clear();
+    readMetadata(fileName, image.get(), metadata);
     return image.release();
 }
 
-bool saveImageFile(const QImage &image, const QString &fileName, int quality,
-                   const Exiv2::ExifData &exifData)
+bool saveImageFile(const QImage &image, const QString &fileName, int quality, const ImageMetadata &metadata)
 {
     QByteArray encoded;
     if (!encodeImage(image, writerFormat(fileName), quality, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, exifData);
+    const QByteArray complete = withMetadata(encoded, metadata);
     return replaceFile(fileName, complete.isEmpty() ? encoded : complete);
 }
 
@@ -226,4 +355,9 @@ bool saveMaskFile(const QImage &mask, const QString &fileName)
 {
     QByteArray encoded;
     return encodeImage(mask, "png", -1, &encoded) && replaceFile(fileName, encoded);
+}
+
+void failSavesAfterBytes(qint64 bytes)
+{
+    saveFaultAfterBytes.store(bytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ImageMetadata.h"
 #include "engine/LevelProgress.h"
 
 #include <QImage>
@@ -9,8 +10,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUndoGroup>
-
-#include <exiv2/exif.hpp>
 
 class Document;
 class FilloraWorker;
@@ -66,7 +65,8 @@ public:
     Document *document = nullptr;             // the open image, owned; null while none
     ImageLayer *comparisonLayer = nullptr;    // shown while View Original is held, owned
     QImage::Format loadedFormat = QImage::Format_RGB32;   // saved files go back to it
-    Exiv2::ExifData exifData;                 // kept from the loaded file for saving
+    QImage loadedImage;                       // as read, where 32 bits lose something; else null
+    ImageMetadata metadata;                   // kept from the loaded file for saving
     QLabel *zoomLabel = nullptr;
     QTimer progressTimer;
     LevelProgress progress;                   // written by the engine, read by the timer
@@ -217,6 +217,7 @@ private:
     void setImage(QImage *image);
     bool maybeSave();
     bool saveFile(const QString &fileName, int quality);
+    QImage imageToSave() const;
     void setCurrentFile(const QString &fileName);
     void updateRecentFileActions();
     static QString displayFileName(const QString &path);

@@ -2,6 +2,7 @@
 // close with the save question, the current file and the recent files.
 #include "app/MainWindow.h"
 #include "app/ImageFiles.h"
+#include "app/LoadedPixels.h"
 
 #include "app/MessageDlg.h"
 #include "app/QualityDlg.h"
@@ -10,6 +11,7 @@
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
 #include "document/Settings.h"
+#include "document/WaitCursor.h"
 #include "engine/FilloraWorker.h"
 #include "view/MainView.h"
 
@@ -24,8 +26,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QUrl>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -39,6 +43,32 @@ const QStringList saveFilters = {
     QStringLiteral("PNG (*.png)"),
     QStringLiteral("TIFF(*.tif *.tiff)"),
 };
+
+// "jpg" for "JPEG (*.jpg *.jpeg)"; empty for a filter that names none.
+QString firstSuffix(const QString &filter)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The writer picks the format by the suffix; a desktop's own dialog may not add it.
+QString withSuffix(const QString &fileName, const QString &suffix)
+{
+    if (suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + (fileName.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffix;
+}
+
+// A name from the command line or a file-open event is relative to a folder the
+// window may leave; the current file and the recent list hold it absolutely.
+QString absoluteName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isRelative())
+        return fileName;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
 
 } // namespace
 
@@ -61,15 +91,25 @@ int MainWindow::savedFormatIndex()
 
 void MainWindow::loadFile(const QString &fileName)
 {
-    if (!closeImage())
-        return;
-    QImage *image = loadImageWithOrientation(fileName, &exifData);
+    const QString path = absoluteName(fileName);
+    ImageMetadata read;
+    ReadFailure failure = ReadFailure::None;
+    std::unique_ptr<QImage> image;
+    {
+        const WaitCursor busy;
+        image.reset(loadImageWithOrientation(path, &read, &failure));
+    }
+    // The current image stays until the new one is known to be readable.
     if (!image) {
-        filloraError(tr("Cannot read file %1.").arg(fileName));
+        filloraError(failure == ReadFailure::TooLarge ? FilloraWorker::outOfMemoryText()
+                                                          : tr("Cannot read file %1.").arg(fileName));
         return;
     }
-    setCurrentFile(fileName);
-    setImage(image);
+    if (!closeImage())
+        return;
+    metadata = std::move(read);
+    setCurrentFile(path);
+    setImage(image.release());
 }
 
 void MainWindow::setImage(QImage *image)
@@ -77,20 +117,33 @@ void MainWindow::setImage(QImage *image)
     if (!image)
         return;
     loadedFormat = image->format();
-    if (loadedFormat != QImage::Format_RGB32 && loadedFormat != QImage::Format_ARGB32) {
-        auto *converted = new QImage(image->convertToFormat(QImage::Format_RGB32));
-        delete image;
-        image = converted;
-    }
     deleteDocument();
-    try {
-        // A photo too large for its four layers is refused, not half opened.
-        if (image->isNull())
-            throw std::bad_alloc();
-        document = new Document(image);
-    } catch (const std::bad_alloc &) {
-        document = nullptr;
-        exifData.clear();
+    loadedImage = QImage();
+    bool made = true;
+    {
+        const WaitCursor busy;
+        try {
+            if (loadedFormat != QImage::Format_RGB32) {
+                // Kept as read (shared, not copied): saves write the unchanged
+                // pixels from it, alpha, depth and palette included.
+                loadedImage = *image;
+                if (loadedFormat != QImage::Format_ARGB32)
+                    *image = image->convertToFormat(QImage::Format_RGB32);
+            }
+            // A photo too large for its four layers is refused, not half opened.
+            if (image->isNull()) {
+                delete image;
+                throw std::bad_alloc();
+            }
+            document = new Document(image);
+        } catch (const std::bad_alloc &) {
+            document = nullptr;
+            made = false;
+        }
+    }
+    if (!made) {
+        loadedImage = QImage();
+        metadata.clear();
         setCurrentFile(QString());
         updateActions();
         filloraError(FilloraWorker::outOfMemoryText());
@@ -99,6 +152,9 @@ void MainWindow::setImage(QImage *image)
 
     undoGroup.addStack(&document->undoStack);
     undoGroup.setActiveStack(&document->undoStack);
+    // Without a file the title has nothing to show but the modified mark.
+    if (windowFilePath().isEmpty())
+        setWindowTitle(QStringLiteral("[*]"));
     view->setDocument(document);
     updateActions();
     view->zoomToFit();
@@ -129,7 +185,8 @@ bool MainWindow::closeImage()
     if (!maybeSave())
         return false;
     deleteDocument();
-    exifData.clear();
+    loadedImage = QImage();
+    metadata.clear();
     setCurrentFile(QString());
     updateActions();
     return true;
@@ -157,18 +214,29 @@ bool MainWindow::maybeSave()
 
 bool MainWindow::save()
 {
+    // A pasted image has no file to write to.
+    if (windowFilePath().isEmpty())
+        return saveAs();
     return saveFile(windowFilePath(), QualityDlg::savedQuality());
 }
 
 bool MainWindow::saveAs()
 {
     const QFileInfo current(windowFilePath());
-    const QString proposal = current.path() + QLatin1Char('/') + current.baseName();
-    QString selectedFilter = saveFilters.value(savedFormatIndex());
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), proposal,
-                                                          saveFilters.join(QStringLiteral(";;")), &selectedFilter);
-    if (fileName.isEmpty())
+    const QString folder = windowFilePath().isEmpty() ? defaultFolder() : current.path();
+    const QString proposal = folder + QLatin1Char('/') + current.baseName();
+    QFileDialog dialog(this, tr("Save As"), proposal, saveFilters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectNameFilter(saveFilters.value(savedFormatIndex()));
+    // The dialog adds the selected filter's suffix to a name without one, and
+    // asks before it replaces the file of that name.
+    dialog.setDefaultSuffix(firstSuffix(dialog.selectedNameFilter()));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString &filter) { dialog.setDefaultSuffix(firstSuffix(filter)); });
+    if (!dialog.exec() || dialog.selectedFiles().isEmpty())
         return false;
+    const QString selectedFilter = dialog.selectedNameFilter();
+    const QString fileName = withSuffix(dialog.selectedFiles().first(), firstSuffix(selectedFilter));
     const int index = saveFilters.indexOf(selectedFilter);
     if (index >= 0)
         Settings::setFormatIndex(index);
@@ -184,9 +252,12 @@ bool MainWindow::saveFile(const QString &fileName, int quality)
 {
     if (!imageOpen())
         return false;
-    const QImage &source = *document->imageLayer->image;
-    const QImage written = source.format() == loadedFormat ? source : source.convertToFormat(loadedFormat);
-    if (!saveImageFile(written, fileName, quality, exifData)) {
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        saved = saveImageFile(imageToSave(), fileName, quality, metadata);
+    }
+    if (!saved) {
         filloraError(tr("Cannot write file %1.").arg(fileName));
         return false;
     }
@@ -195,9 +266,20 @@ bool MainWindow::saveFile(const QString &fileName, int quality)
     return true;
 }
 
+QImage MainWindow::imageToSave() const
+{
+    const QImage &edited = *document->imageLayer->image;
+    if (!loadedImage.isNull())
+        return editsInLoadedForm(loadedImage, edited);
+    return edited.format() == loadedFormat ? edited : edited.convertToFormat(loadedFormat);
+}
+
 void MainWindow::setCurrentFile(const QString &fileName)
 {
     setWindowModified(false);
+    // The title follows the file path; a pasted image sets its own (setImage).
+    if (!windowTitle().isEmpty())
+        setWindowTitle(QString());
     if (fileName.isEmpty()) {
         setWindowFilePath(QString());
         return;
@@ -252,21 +334,31 @@ void MainWindow::clearRecentFilesList()
 
 void MainWindow::openFromClipboard()
 {
-    if (!closeImage())
-        return;
-    auto *image = new QImage(QApplication::clipboard()->image(QClipboard::Clipboard));
+    std::unique_ptr<QImage> image;
+    {
+        const WaitCursor busy;
+        image = std::make_unique<QImage>(QApplication::clipboard()->image(QClipboard::Clipboard));
+    }
+    // The current image stays until the clipboard is known to hold one that fits.
     if (image->isNull()) {
-        delete image;
         filloraError(tr("Cannot read image from clipboard."));
         return;
     }
-    setImage(image);
+    if (qint64(image->width()) * image->height() > maxImagePixels()) {
+        filloraError(FilloraWorker::outOfMemoryText());
+        return;
+    }
+    if (!closeImage())
+        return;
+    setImage(image.release());
 }
 
 void MainWindow::copyToClipboard()
 {
-    if (imageOpen())
-        QApplication::clipboard()->setImage(*document->imageLayer->image, QClipboard::Clipboard);
+    if (!imageOpen())
+        return;
+    const WaitCursor busy;
+    QApplication::clipboard()->setImage(*document->imageLayer->image, QClipboard::Clipboard);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

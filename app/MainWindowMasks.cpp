@@ -9,6 +9,7 @@
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
 #include "document/ScribbleImageAction.h"
+#include "document/WaitCursor.h"
 #include "view/MainView.h"
 
 #include <QFileDialog>
@@ -32,7 +33,12 @@ void MainWindow::saveMask()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".png");
-    if (!saveMaskFile(*document->mask->image, fileName))
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        saved = saveMaskFile(*document->mask->image, fileName);
+    }
+    if (!saved)
         filloraError(tr("Cannot write file %1.").arg(fileName));
 }
 
@@ -44,19 +50,26 @@ void MainWindow::loadMask()
                                                           QFileInfo(windowFilePath()).canonicalPath(), maskFilter);
     if (fileName.isEmpty())
         return;
+    ReadFailure failure = ReadFailure::None;
     QImage mask;
-    if (!mask.load(fileName)) {
-        filloraError(tr("Cannot read file %1.").arg(fileName));
-        return;
+    QRect marked;
+    {
+        const WaitCursor busy;
+        mask = readImageFile(fileName, document->imageLayer->image->size(), &failure);
+        // Marks are compared as whole 32-bit values, whatever depth the file has.
+        if (!mask.isNull() && mask.depth() != 32)
+            mask = mask.convertToFormat(QImage::Format_ARGB32);
+        if (!mask.isNull())
+            marked = colorBoundingRect(mask, mask.rect(), maskColor);
     }
-    if (mask.size() != document->imageLayer->image->size()) {
+    if (failure == ReadFailure::WrongSize) {
         filloraError(tr("Mask size not equal image size."));
         return;
     }
-    // Marks are compared as whole 32-bit values, whatever depth the file has.
-    if (mask.depth() != 32)
-        mask = mask.convertToFormat(QImage::Format_ARGB32);
-    const QRect marked = colorBoundingRect(mask, mask.rect(), maskColor);
+    if (mask.isNull()) {
+        filloraError(tr("Cannot read file %1.").arg(fileName));
+        return;
+    }
     if (!marked.isValid()) {
         filloraError(tr("Empty mask"));
         return;
@@ -72,8 +85,12 @@ void MainWindow::viewOriginal()
     if (!document || windowFilePath().isEmpty())
         return;
     // The stored file's own metadata are read into a scratch record: the kept ones stay.
-    Exiv2::ExifData scratch;
-    QImage *stored = loadImageWithOrientation(windowFilePath(), &scratch);
+    ImageMetadata scratch;
+    QImage *stored = nullptr;
+    {
+        const WaitCursor busy;
+        stored = loadImageWithOrientation(windowFilePath(), &scratch);
+    }
     if (!stored)
         return;
     comparisonLayer = new ImageLayer(stored);

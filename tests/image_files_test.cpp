@@ -1,7 +1,11 @@
 #include "app/ImageFiles.h"
+#include "app/ImageMetadata.h"
 #include "tests/support/ExifFixtures.h"
+#include "tests/support/HostileFiles.h"
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +23,7 @@
 #include <memory>
 
 using namespace ExifFixtures;
+using namespace HostileFiles;
 
 class ImageFilesTest : public QObject
 {
@@ -43,6 +48,13 @@ private slots:
     void badInputIsRefusedOrRead();
 
     void nonAsciiNamesLoadAndSave();
+
+    void saveKeepsProfileXmpAndIptc_data();
+    void saveKeepsProfileXmpAndIptc();
+    void loadedTextKeysNeverReachASave();
+    void interruptedWriteLeavesTheOriginal();
+    void readerRefusesBeforeDecoding_data();
+    void readerRefusesBeforeDecoding();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -136,6 +148,8 @@ struct Metadata
     bool readable = false;
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
+    Exiv2::XmpData xmp;
+    QByteArray iccProfile;
 };
 
 Metadata metadataOf(const QString &fileName)
@@ -147,10 +161,58 @@ Metadata metadataOf(const QString &fileName)
         image->readMetadata();
         metadata.exif = image->exifData();
         metadata.iptc = image->iptcData();
+        metadata.xmp = image->xmpData();
+        if (image->iccProfileDefined())
+            metadata.iccProfile = QByteArray(reinterpret_cast<const char *>(image->iccProfile()->pData_),
+                                             int(image->iccProfile()->size_));
         metadata.readable = true;
     } catch (const std::exception &) {
     }
     return metadata;
+}
+
+ImageMetadata withExif(const Exiv2::ExifData &exif)
+{
+    ImageMetadata metadata;
+    metadata.exif = exif;
+    return metadata;
+}
+
+// What a photo from a camera and an organiser carries besides EXIF: a colour
+// profile (unless empty), a rating and keywords in XMP and IPTC.
+bool addProfileXmpAndIptc(const QString &fileName, const QByteArray &profile)
+{
+    try {
+        std::unique_ptr<Exiv2::Image> image(
+            Exiv2::ImageFactory::open(QFile::encodeName(fileName).toStdString()).release());
+        image->readMetadata();
+        if (!profile.isEmpty()) {
+            Exiv2::DataBuf buffer(reinterpret_cast<const Exiv2::byte *>(profile.constData()), profile.size());
+            image->setIccProfile(buffer);
+        }
+        image->xmpData()["Xmp.xmp.Rating"] = "4";
+        image->xmpData()["Xmp.dc.title"] = "lang=x-default Harbour at dawn";
+        Exiv2::IptcData &iptc = image->iptcData();
+        iptc.add(Exiv2::IptcKey("Iptc.Application2.Keywords"), Exiv2::Value::create(Exiv2::string).get());
+        iptc["Iptc.Application2.Keywords"] = "harbour";
+        iptc["Iptc.Application2.Caption"] = "Boats at dawn";
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString iptcText(const Exiv2::IptcData &iptc, const char *key)
+{
+    const auto datum = iptc.findKey(Exiv2::IptcKey(key));
+    return datum == iptc.end() ? QStringLiteral("(absent)") : QString::fromStdString(datum->toString());
+}
+
+QString xmpText(const Exiv2::XmpData &xmp, const char *key)
+{
+    const auto datum = xmp.findKey(Exiv2::XmpKey(key));
+    return datum == xmp.end() ? QStringLiteral("(absent)") : QString::fromStdString(datum->toString());
 }
 
 QString exifText(const Exiv2::ExifData &exif, const char *key)
@@ -186,53 +248,6 @@ int exifTiffHeader(const QByteArray &jpeg)
 {
     const int exif = jpeg.indexOf(QByteArray("Exif\0\0", 6));
     return exif < 0 ? -1 : exif + 6;
-}
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void putBigEndian(QByteArray *bytes, int offset, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        (*bytes)[offset + i] = char(value >> (24 - 8 * i));
-}
-
-// A valid one-pixel PNG whose header claims width x height pixels.
-QByteArray pngClaiming(quint32 width, quint32 height)
-{
-    QByteArray png = encoded(QImage(1, 1, QImage::Format_RGB32), "png");
-    const int ihdr = 12; // after the signature and the chunk length
-    putBigEndian(&png, ihdr + 4, width);
-    putBigEndian(&png, ihdr + 8, height);
-    putBigEndian(&png, ihdr + 17, crc32(png.mid(ihdr, 17)));
-    return png;
-}
-
-// A one-pixel PNG with a text chunk after its header that claims length bytes
-// and holds a few.
-QByteArray pngWithTextClaiming(quint32 length)
-{
-    QByteArray png = encoded(QImage(1, 1, QImage::Format_RGB32), "png");
-    QByteArray chunk(4, '\0');
-    putBigEndian(&chunk, 0, length);
-    chunk += QByteArray("zTXtRaw profile type exif\0\0", 27) + QByteArray(64, 'x');
-    const int afterHeader = 8 + 12 + 13;
-    return png.insert(afterHeader, chunk);
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 QByteArray truncated(const QByteArray &bytes)
@@ -343,8 +358,9 @@ void ImageFilesTest::loadTurnsByOrientation()
                           qPrintable(format), fileExif));
     const QByteArray before = contents(fileName);
 
-    Exiv2::ExifData exif;
-    const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &exif));
+    ImageMetadata carried;
+    const Exiv2::ExifData &exif = carried.exif;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &carried));
     QVERIFY(image);
     QCOMPARE(image->size(), size);
     verifyMarkIn(*image, mark);
@@ -380,11 +396,12 @@ void ImageFilesTest::saveCarriesMetadataWithoutThumbnail()
 
     // Loaded from a photo taken turned (orientation 6) with a thumbnail.
     QImage photo = markedPhoto(photoSize.width(), photoSize.height());
-    Exiv2::ExifData exif;
+    ImageMetadata carried;
+    Exiv2::ExifData &exif = carried.exif;
     if (!source.isEmpty()) {
         const QString sourceName = path(QStringLiteral("source.") + source);
         QVERIFY(writeWithExif(sourceName, photo, qPrintable(source), cameraExif(6, true)));
-        const std::unique_ptr<QImage> loaded(loadImageWithOrientation(sourceName, &exif));
+        const std::unique_ptr<QImage> loaded(loadImageWithOrientation(sourceName, &carried));
         QVERIFY(loaded);
         photo = *loaded;
         QVERIFY(hasThumbnail(exif));
@@ -392,7 +409,7 @@ void ImageFilesTest::saveCarriesMetadataWithoutThumbnail()
     const Exiv2::ExifData given = exif;
 
     const QString savedName = path(QStringLiteral("saved.") + target);
-    QVERIFY(saveImageFile(photo, savedName, 95, exif));
+    QVERIFY(saveImageFile(photo, savedName, 95, carried));
 
     const QImage saved(savedName);
     QCOMPARE(saved.size(), photo.size());
@@ -419,7 +436,7 @@ void ImageFilesTest::bmpIsSavedWithoutMetadata()
 {
     const QImage photo = markedPhoto(photoSize.width(), photoSize.height());
     const QString fileName = path(QStringLiteral("saved.bmp"));
-    QVERIFY(saveImageFile(photo, fileName, 85, cameraExif(1, true)));
+    QVERIFY(saveImageFile(photo, fileName, 85, withExif(cameraExif(1, true))));
     QCOMPARE(contents(fileName), encoded(photo, "bmp", 85));
 }
 
@@ -437,7 +454,7 @@ void ImageFilesTest::exifTooLargeForJpegIsLeftOut()
     const QImage photo = markedPhoto(40, 30);
 
     const QString jpegName = path(QStringLiteral("saved.jpg"));
-    QVERIFY(saveImageFile(photo, jpegName, 90, exif));
+    QVERIFY(saveImageFile(photo, jpegName, 90, withExif(exif)));
     QCOMPARE(QImage(jpegName).size(), photo.size());
     const Metadata metadata = metadataOf(jpegName);
     QVERIFY(metadata.readable);
@@ -445,7 +462,7 @@ void ImageFilesTest::exifTooLargeForJpegIsLeftOut()
     QVERIFY(metadata.iptc.empty());
 
     const QString tiffName = path(QStringLiteral("saved.tif"));
-    QVERIFY(saveImageFile(photo, tiffName, 90, exif));
+    QVERIFY(saveImageFile(photo, tiffName, 90, withExif(exif)));
     QCOMPARE(exifText(metadataOf(tiffName).exif, "Exif.Photo.LensModel").size(), 5000);
 }
 
@@ -493,7 +510,7 @@ void ImageFilesTest::failedSaveLeavesTargetUntouched()
     if (folderVanished)
         QVERIFY(QDir(folder).removeRecursively());
 
-    const bool saved = saveImageFile(markedPhoto(40, 30), fileName, 85, cameraExif(1));
+    const bool saved = saveImageFile(markedPhoto(40, 30), fileName, 85, withExif(cameraExif(1)));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY(!saved);
@@ -514,7 +531,7 @@ void ImageFilesTest::saveKeepsModeAndWritesThroughLinks()
     const QString link = path(QStringLiteral("link.png"));
     QVERIFY(QFile::link(fileName, link));
 
-    QVERIFY(saveImageFile(photo, link, 85, Exiv2::ExifData()));
+    QVERIFY(saveImageFile(photo, link, 85, ImageMetadata()));
 
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QImage(fileName).size(), photo.size());
@@ -570,9 +587,10 @@ void ImageFilesTest::badInputIsRefusedOrRead()
 
     const QString fileName = path(name);
     writeContents(fileName, bytes);
-    Exiv2::ExifData exif;
+    ImageMetadata carried;
+    const Exiv2::ExifData &exif = carried.exif;
     const long peakBefore = peakResidentKilobytes();
-    const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &exif));
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &carried));
     QVERIFY2(peakResidentKilobytes() - peakBefore < 256 * 1024, "a small file took much memory");
 
     QCOMPARE(bool(image), read);
@@ -584,7 +602,7 @@ void ImageFilesTest::badInputIsRefusedOrRead()
     // Whatever EXIF survived can be saved again, or is left out.
     for (const char *format : {"jpg", "png", "tif"}) {
         const QString savedName = path(QStringLiteral("saved.") + format);
-        QVERIFY(saveImageFile(*image, savedName, 85, exif));
+        QVERIFY(saveImageFile(*image, savedName, 85, carried));
         QCOMPARE(QImage(savedName).size(), image->size());
     }
 }
@@ -594,19 +612,178 @@ void ImageFilesTest::nonAsciiNamesLoadAndSave()
     const QString sourceName = path(QStringLiteral("Fotó Straße 日本.jpg"));
     QVERIFY(writeWithExif(sourceName, markedPhoto(40, 30), "jpg", cameraExif(6)));
 
-    Exiv2::ExifData exif;
-    const std::unique_ptr<QImage> image(loadImageWithOrientation(sourceName, &exif));
+    ImageMetadata carried;
+    const Exiv2::ExifData &exif = carried.exif;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(sourceName, &carried));
     QVERIFY(image);
     QCOMPARE(image->size(), photoSize.transposed()); // the EXIF was read
     QCOMPARE(exifText(exif, "Exif.Image.Orientation"), QStringLiteral("1"));
 
     const QString savedName = path(QStringLiteral("Ergebnis ÄÖÜ ñ.jpg"));
-    QVERIFY(saveImageFile(*image, savedName, 90, exif));
+    QVERIFY(saveImageFile(*image, savedName, 90, carried));
     QCOMPARE(QImage(savedName).size(), image->size());
     const Metadata metadata = metadataOf(savedName);
     QVERIFY(metadata.readable);
     QCOMPARE(exifText(metadata.exif, "Exif.Image.Model"), QStringLiteral("Fieldcam 7"));
     verifyProgramIptc(metadata.iptc);
+}
+
+void ImageFilesTest::saveKeepsProfileXmpAndIptc_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("withProfile");
+
+    QTest::newRow("jpeg over jpeg") << "jpg" << "jpg" << true;
+    QTest::newRow("png over png") << "png" << "png" << true;
+    QTest::newRow("tiff over tiff") << "tif" << "tif" << true;
+    QTest::newRow("jpeg to png") << "jpg" << "png" << true;
+    QTest::newRow("png to jpeg") << "png" << "jpg" << true;
+    QTest::newRow("jpeg without a profile") << "jpg" << "jpg" << false;
+    QTest::newRow("png without a profile") << "png" << "png" << false;
+}
+
+void ImageFilesTest::saveKeepsProfileXmpAndIptc()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(bool, withProfile);
+
+    // A Display P3 photo taken turned: the turn must not lose its colours.
+    const QByteArray profile = withProfile ? QColorSpace(QColorSpace::DisplayP3).iccProfile() : QByteArray();
+    const QString sourceName = path(QStringLiteral("source.") + source);
+    QVERIFY(writeWithExif(sourceName, markedPhoto(40, 30), qPrintable(source), cameraExif(6, true)));
+    QVERIFY(addProfileXmpAndIptc(sourceName, profile));
+
+    ImageMetadata carried;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(sourceName, &carried));
+    QVERIFY(image);
+    QCOMPARE(image->size(), QSize(30, 40));
+    const QString savedName = path(QStringLiteral("saved.") + target);
+    QVERIFY(saveImageFile(*image, savedName, 90, carried));
+
+    const Metadata saved = metadataOf(savedName);
+    QVERIFY(saved.readable);
+    QCOMPARE(saved.iccProfile, profile);
+    QCOMPARE(xmpText(saved.xmp, "Xmp.xmp.Rating"), QStringLiteral("4"));
+    QVERIFY(xmpText(saved.xmp, "Xmp.dc.title").contains(QStringLiteral("Harbour at dawn")));
+    QCOMPARE(iptcText(saved.iptc, "Iptc.Application2.Keywords"), QStringLiteral("harbour"));
+    QCOMPARE(iptcText(saved.iptc, "Iptc.Application2.Caption"), QStringLiteral("Boats at dawn"));
+    QCOMPARE(iptcText(saved.iptc, "Iptc.Application2.Program"), QStringLiteral("Fillora"));
+    QCOMPARE(iptcText(saved.iptc, "Iptc.Envelope.CharacterSet"), QStringLiteral("UTF-8"));
+    QCOMPARE(exifText(saved.exif, "Exif.Image.Orientation"), QStringLiteral("1"));
+    QCOMPARE(exifText(saved.exif, "Exif.Image.Make"), QStringLiteral("Lumora"));
+    QVERIFY(!hasThumbnail(saved.exif));
+}
+
+void ImageFilesTest::loadedTextKeysNeverReachASave()
+{
+    // Qt keeps a PNG's text chunks on the image, the raw EXIF profile with its
+    // thumbnail among them, and its writers would put them into every save.
+    QImage photo = markedPhoto(40, 30);
+    photo.setText(QStringLiteral("Comment"), QStringLiteral("private note"));
+    const QString sourceName = path(QStringLiteral("source.png"));
+    QVERIFY(writeWithExif(sourceName, photo, "png", cameraExif(1, true)));
+
+    ImageMetadata carried;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(sourceName, &carried));
+    QVERIFY(image);
+    QVERIFY(image->textKeys().contains(QStringLiteral("Comment")));
+    const QByteArray thumbnail = jpegThumbnail();
+    for (const char *format : {"jpg", "png", "tif"}) {
+        const QString savedName = path(QStringLiteral("saved.") + format);
+        QVERIFY(saveImageFile(*image, savedName, 90, carried));
+        const QByteArray bytes = contents(savedName);
+        QVERIFY2(!bytes.contains("private note"), format);
+        QVERIFY2(!bytes.contains(thumbnail.mid(20, 64)), format);
+        QVERIFY2(!hasThumbnail(metadataOf(savedName).exif), format);
+        QVERIFY2(!QImage(savedName).textKeys().contains(QStringLiteral("Comment")), format);
+        QCOMPARE(exifText(metadataOf(savedName).exif, "Exif.Image.Make"), QStringLiteral("Lumora"));
+    }
+    QVERIFY(!contents(path(QStringLiteral("saved.jpg"))).contains(QByteArray("\xff\xfe", 2)));   // no comment segment
+}
+
+void ImageFilesTest::interruptedWriteLeavesTheOriginal()
+{
+    // A disk that fills up part-way through the write: the file written in place
+    // would be cut short; the original must stay whole, whoever runs the test.
+    const QString fileName = path(QStringLiteral("photo.png"));
+    QVERIFY(saveImageFile(markedPhoto(200, 150), fileName, 85, ImageMetadata()));
+    const QByteArray original = contents(fileName);
+
+    failSavesAfterBytes(100);
+    const bool saved = saveImageFile(markedPhoto(400, 300), fileName, 85, withExif(cameraExif(1)));
+    failSavesAfterBytes(-1);
+
+    QVERIFY(!saved);
+    QCOMPARE(contents(fileName), original);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.png")});
+}
+
+Q_DECLARE_METATYPE(ReadFailure)
+
+void ImageFilesTest::readerRefusesBeforeDecoding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");       // "file" (with bytes), "fifo", "folder" or "device"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("required");
+    QTest::addColumn<ReadFailure>("failure");
+
+    const QByteArray photo = encoded(markedPhoto(40, 30), "png");
+    const QSize any;
+    QTest::newRow("fifo") << "pipe.jpg" << "fifo" << QByteArray() << any << ReadFailure::Unreadable;
+    QTest::newRow("folder") << "folder.png" << "folder" << QByteArray() << any << ReadFailure::Unreadable;
+    QTest::newRow("device") << "/dev/zero" << "device" << QByteArray() << any << ReadFailure::Unreadable;
+    QTest::newRow("jpeg claiming 65000 x 65000") << "huge.jpg" << "file" << jpegClaiming(65000, 65000) << any
+                                                 << ReadFailure::TooLarge;
+    QTest::newRow("svg named png claiming 20000 x 20000") << "drawing.png" << "file" << svgClaiming(20000, 20000)
+                                                          << any << ReadFailure::TooLarge;
+    QTest::newRow("mask whose header has another size") << "mask.png" << "file" << pngClaiming(60000, 60000)
+                                                        << QSize(40, 30) << ReadFailure::WrongSize;
+    QTest::newRow("mask chunk claiming 2 GB") << "mask.png" << "file" << pngWithTextClaiming(0x7f000000)
+                                              << QSize(1, 1) << ReadFailure::Unreadable;
+    QTest::newRow("mask of the size asked") << "mask.png" << "file" << photo << QSize(40, 30) << ReadFailure::None;
+    QTest::newRow("mask turned the other way") << "mask.png" << "file" << photo << QSize(30, 40)
+                                               << ReadFailure::WrongSize;
+    QTest::newRow("photo that fits") << "photo.png" << "file" << photo << any << ReadFailure::None;
+}
+
+void ImageFilesTest::readerRefusesBeforeDecoding()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, required);
+    QFETCH(ReadFailure, failure);
+
+    const QString fileName = kind == QLatin1String("device") ? name : path(name);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(makeFifo(fileName));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(fileName));
+    else if (kind == QLatin1String("file"))
+        QVERIFY(writeFile(fileName, bytes));
+    if (name.endsWith(QLatin1String("drawing.png")) && maxImagePixels() >= qint64(20000) * 20000)
+        QSKIP("this machine holds 20000 x 20000 pixels through a fill");
+
+    ReadFailure reported = ReadFailure::None;
+    QElapsedTimer clock;
+    clock.start();
+    const long peakBefore = peakResidentKilobytes();
+    const QImage image = readImageFile(fileName, required, &reported);
+    QVERIFY2(clock.elapsed() < 2000, "the file was decoded before it was refused");
+    QVERIFY2(peakResidentKilobytes() - peakBefore < 64 * 1024, "the file was decoded before it was refused");
+    QCOMPARE(reported, failure);
+    QCOMPARE(image.isNull(), failure != ReadFailure::None);
+
+    // Photos go through the same reader.
+    if (required.isValid())
+        return;
+    ImageMetadata carried;
+    const std::unique_ptr<QImage> photo(loadImageWithOrientation(fileName, &carried, &reported));
+    QCOMPARE(bool(photo), failure == ReadFailure::None);
+    QCOMPARE(reported, failure);
 }
 
 QTEST_GUILESS_MAIN(ImageFilesTest)

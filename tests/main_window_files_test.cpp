@@ -1,16 +1,25 @@
+#include "app/ImageFiles.h"
 #include "app/MainWindow.h"
 #include "document/Document.h"
+#include "document/GuideLayer.h"
 #include "document/ImageLayer.h"
 #include "document/Settings.h"
+#include "engine/FilloraWorker.h"
 #include "resources/Resources.h"
+#include "tests/support/ExifFixtures.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/InputEvents.h"
 #include "tests/support/IsolatedSettings.h"
 #include "tests/support/DialogAnswers.h"
 #include "tests/support/ModalDialogAnswerer.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <QLabel>
 #include <QMimeData>
 #include <QSettings>
@@ -20,6 +29,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -45,6 +55,68 @@ QByteArray fileBytes(const QString &path)
 
 const QString saveQuestion = QStringLiteral("The image has been modified.\nDo you want to save your changes?");
 
+// A photo that 32 bits per pixel cannot hold: every alpha from opaque to clear,
+// and at 16 bits channel values that 8 bits round.
+QImage richPhoto(QImage::Format format)
+{
+    QImage photo(40, 30, QImage::Format_RGBA64);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, QColor::fromRgba64(quint16(x * 1601 + 3), quint16(y * 2111 + 5),
+                                                         quint16((x * y * 37) % 65536),
+                                                         quint16(65535 - (x + y) * 900)));
+    return photo.convertToFormat(format);
+}
+
+// The first pixel where two images differ at 16 bits per channel, or (-1, -1).
+QPoint firstDifference(const QImage &a, const QImage &b, const QRect &skipped = QRect())
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!skipped.contains(x, y) && a.pixelColor(x, y).rgba64() != b.pixelColor(x, y).rgba64())
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
+// Runs to the end however early it is superseded: a run that finishes just as
+// the user opens another photo.
+class StubbornWorker : public FilloraWorker
+{
+public:
+    using FilloraWorker::FilloraWorker;
+
+protected:
+    bool runEngine(const LevelMats &input) override
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!cancelled && waited.elapsed() < 5000)
+            std::this_thread::yield();
+        cancelled = false;
+        return FilloraWorker::runEngine(input);
+    }
+};
+
+class StubbornRunWindow : public MainWindow
+{
+protected:
+    FilloraWorker *makeWorker() override { return new StubbornWorker(document, &progress); }
+};
+
+// The override cursor's shape whenever Qt's image readers warn, that is while
+// they decode.
+Qt::CursorShape cursorWhileDecoding = Qt::ArrowCursor;
+bool decoderWarned = false;
+
+void recordCursor(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (!message.contains(QLatin1String("JPEG")))
+        return;
+    decoderWarned = true;
+    const QCursor *cursor = QApplication::overrideCursor();
+    cursorWhileDecoding = cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
 } // namespace
 
 class MainWindowFilesTest : public QObject
@@ -61,7 +133,10 @@ private slots:
     void recentFileActionsShowTheList();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
-    void unreadableFileAfterTheQuestionLeavesNoImage();
+    void unreadableInputKeepsTheCurrentImage_data();
+    void unreadableInputKeepsTheCurrentImage();
+    void relativeNameBecomesAbsolute();
+    void waitCursorWhileReading();
     void pasteWithoutAnImageSaysSo();
     void pasteAndCopy();
     void dropOpensTheFirstFile();
@@ -70,7 +145,11 @@ private slots:
     void saveAsFollowsTheSuffix();
     void saveAsOffersTheStoredFilter_data();
     void saveAsOffersTheStoredFilter();
-    void savePastedImageFailsWithoutAName();
+    void pastedImageSavesThroughSaveAs();
+    void saveAsAddsTheFilterSuffix_data();
+    void saveAsAddsTheFilterSuffix();
+    void interruptedSaveKeepsTheOriginal();
+    void supersededRunNeverTouchesTheNextPhoto();
     void unwritableTargetKeepsTheImageModified();
     void photoIsSavedBackInItsOwnFormat_data();
     void photoIsSavedBackInItsOwnFormat();
@@ -222,38 +301,119 @@ void MainWindowFilesTest::saveQuestionAnswers()
         QVERIFY(saveDialog.answered());
 }
 
-void MainWindowFilesTest::unreadableFileAfterTheQuestionLeavesNoImage()
+void MainWindowFilesTest::unreadableInputKeepsTheCurrentImage_data()
 {
-    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
-    w->setWindowModified(true);
-    const QString broken = files->filePath(QStringLiteral("broken.png"));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not an image");
-    file.close();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");   // %1: the file's name
 
-    ModalDialogAnswerer question;
-    MessageAnswer asked;
-    asked.arm(question, QStringLiteral("No"));
-    // The error box follows the question: its answer is armed once the question is answered.
-    ModalDialogAnswerer error;
+    const QString cannotRead = QStringLiteral("Cannot read file %1.");
+    QTest::newRow("not an image") << "garbage" << cannotRead;
+    QTest::newRow("fifo") << "fifo" << cannotRead;
+    QTest::newRow("folder") << "folder" << cannotRead;
+    QTest::newRow("jpeg claiming 65000 x 65000") << "huge" << FilloraWorker::outOfMemoryText();
+    QTest::newRow("clipboard without an image") << "clipboard" << "Cannot read image from clipboard.";
+}
+
+// The new image is read first: only a readable one asks the save question and
+// replaces the current one.
+void MainWindowFilesTest::unreadableInputKeepsTheCurrentImage()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString photo = writeImage(*files, QStringLiteral("photo.png"));
+    MainWindow *w = windowWith(photo);
+    Document *current = w->document;
+    w->setWindowModified(true);
+
+    const QString name = files->filePath(QStringLiteral("input.jpg"));
+    if (kind == QLatin1String("garbage"))
+        QVERIFY(HostileFiles::writeFile(name, "not an image"));
+    else if (kind == QLatin1String("fifo"))
+        QVERIFY(HostileFiles::makeFifo(name));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(name));
+    else if (kind == QLatin1String("huge"))
+        QVERIFY(HostileFiles::writeFile(name, HostileFiles::jpegClaiming(65000, 65000)));
+    else
+        QApplication::clipboard()->setText(QStringLiteral("just text"));
+
+    ModalDialogAnswerer answerer;
     MessageAnswer reported;
-    QTimer later;
-    later.setInterval(5);
-    connect(&later, &QTimer::timeout, [&] {
-        if (question.answered() && !error.answered()) {
-            later.stop();
-            reported.arm(error, QStringLiteral("OK"));
-        }
+    bool busyCursorOverMessage = true;
+    answerer.onlyFor("MessageDlg");
+    answerer.clickButton(QStringLiteral("OK"), [&](QWidget *dialog) {
+        reported.text = dialog->findChild<QLabel *>()->text();
+        busyCursorOverMessage = QApplication::overrideCursor() != nullptr;
     });
-    later.start();
-    w->loadFile(broken);
-    QCOMPARE(asked.text, saveQuestion);
-    QVERIFY(error.answered());
-    QCOMPARE(reported.text, QStringLiteral("Cannot read file %1.").arg(broken));
-    QVERIFY(!w->document);
-    QVERIFY(w->windowFilePath().isEmpty());
-    QVERIFY(!w->saveAct->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    if (kind == QLatin1String("clipboard"))
+        w->pasteAct->trigger();
+    else
+        w->loadFile(name);
+    QVERIFY(clock.elapsed() < 3000);
+
+    QCOMPARE(reported.text, message.contains(QLatin1String("%1")) ? message.arg(name) : message);
+    QVERIFY(!busyCursorOverMessage);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(w->document, current);
+    QCOMPARE(w->windowFilePath(), QFileInfo(photo).canonicalFilePath());
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(Settings::recentFiles(), QStringList{photo});
+}
+
+void MainWindowFilesTest::relativeNameBecomesAbsolute()
+{
+    const QString photo = writeImage(*files, QStringLiteral("photo.png"));
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(files->path()));
+    MainWindow *w = windowWith(QStringLiteral("./photo.png"));
+    QDir::setCurrent(started);
+
+    const QString canonical = QFileInfo(photo).canonicalFilePath();
+    QCOMPARE(w->windowFilePath(), canonical);
+    QCOMPARE(Settings::recentFiles(), QStringList{canonical});
+    QCOMPARE(w->recentFileActs[0]->data().toString(), canonical);
+}
+
+void MainWindowFilesTest::waitCursorWhileReading()
+{
+    // A JPEG cut in its data decodes with a warning from the reader; one cut in
+    // its headers fails with one.
+    QImage noise(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    const QByteArray jpeg = HostileFiles::encodedAs(noise, "jpg");
+    const QString cut = files->filePath(QStringLiteral("cut.jpg"));
+    QVERIFY(HostileFiles::writeFile(cut, jpeg.left(jpeg.size() * 2 / 3)));
+    const QString headerOnly = files->filePath(QStringLiteral("header.jpg"));
+    QVERIFY(HostileFiles::writeFile(headerOnly, jpeg.left(jpeg.indexOf(QByteArray("\xff\xda", 2)) + 4)));
+
+    MainWindow *w = makeWindow();
+    const QtMessageHandler previous = qInstallMessageHandler(recordCursor);
+    decoderWarned = false;
+    w->loadFile(cut);
+    const bool warnedOnSuccess = decoderWarned;
+    const Qt::CursorShape onSuccess = cursorWhileDecoding;
+    const bool restoredAfterSuccess = !QApplication::overrideCursor();
+
+    decoderWarned = false;
+    cursorWhileDecoding = Qt::ArrowCursor;
+    ModalDialogAnswerer answerer;
+    MessageAnswer reported;
+    reported.arm(answerer, QStringLiteral("OK"));
+    w->loadFile(headerOnly);
+    qInstallMessageHandler(previous);
+
+    QVERIFY(w->document);
+    QVERIFY(warnedOnSuccess);
+    QCOMPARE(onSuccess, Qt::WaitCursor);
+    QVERIFY(restoredAfterSuccess);
+    QCOMPARE(reported.text, QStringLiteral("Cannot read file %1.").arg(headerOnly));
+    if (decoderWarned)
+        QCOMPARE(cursorWhileDecoding, Qt::WaitCursor);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void MainWindowFilesTest::pasteWithoutAnImageSaysSo()
@@ -324,7 +484,8 @@ void MainWindowFilesTest::saveAsWritesInTheChosenFormat()
     dialog.arm(answerer, target, QStringLiteral("BMP (*.bmp)"));
     QVERIFY(w->saveAs());
     QCOMPARE(dialog.offeredFilter, QStringLiteral("PNG (*.png)"));
-    QCOMPARE(QFileInfo(dialog.offeredFiles.value(0)).fileName(), QStringLiteral("holiday"));
+    QCOMPARE(dialog.offeredName, QStringLiteral("holiday"));
+    QCOMPARE(dialog.offeredDirectory, QFileInfo(files->path()).canonicalFilePath());
     QCOMPARE(fileBytes(target).left(2), QByteArray("BM"));
     QCOMPARE(Settings::formatIndex(), 1);
     QCOMPARE(w->windowFilePath(), QFileInfo(target).canonicalFilePath());
@@ -404,24 +565,120 @@ void MainWindowFilesTest::saveAsOffersTheStoredFilter()
     QCOMPARE(QSettings().value(Settings::formatIndexKey), stored);   // cancelled: nothing stored
 }
 
-void MainWindowFilesTest::savePastedImageFailsWithoutAName()
+void MainWindowFilesTest::pastedImageSavesThroughSaveAs()
 {
+    Settings::setFolder(files->path());
     QApplication::clipboard()->setImage(plainPhoto());
     MainWindow *w = makeWindow();
     w->pasteAct->trigger();
     QVERIFY(w->document);
+    // A fill marks it modified, and the title shows it as a file's does.
+    w->setWindowModified(true);
+    QVERIFY(w->windowTitle().contains(QStringLiteral("[*]")));
+
+    // Save has no file to write to: it asks for one, in the last used folder.
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, QStringLiteral("pasted"), QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->save());
+    QCOMPARE(dialog.offeredDirectory, QFileInfo(files->path()).absoluteFilePath());
+    QCOMPARE(dialog.offeredName, QString());
+    const QString written = files->filePath(QStringLiteral("pasted.png"));
+    QCOMPARE(fileBytes(written).left(4), QByteArray("\x89PNG"));
+    QCOMPARE(w->windowFilePath(), QFileInfo(written).canonicalFilePath());
+    QVERIFY(!w->isWindowModified());
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("pasted.png")));
+}
+
+void MainWindowFilesTest::saveAsAddsTheFilterSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+
+    const QByteArray jpeg("\xFF\xD8", 2);
+    QTest::newRow("JPEG") << "holiday" << "JPEG (*.jpg *.jpeg)" << "holiday.jpg" << jpeg;
+    QTest::newRow("BMP") << "holiday" << "BMP (*.bmp)" << "holiday.bmp" << QByteArray("BM");
+    QTest::newRow("PNG") << "holiday" << "PNG (*.png)" << "holiday.png" << QByteArray("\x89PNG");
+    QTest::newRow("TIFF") << "holiday" << "TIFF(*.tif *.tiff)" << "holiday.tif" << QByteArray("II*");
+    QTest::newRow("own suffix kept") << "holiday.jpeg" << "PNG (*.png)" << "holiday.jpeg" << jpeg;
+    QTest::newRow("replacing asks first") << "photo" << "PNG (*.png)" << "photo.png" << QByteArray("\x89PNG");
+}
+
+void MainWindowFilesTest::saveAsAddsTheFilterSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    const QString photo = writeImage(*files, QStringLiteral("photo.png"));
+    MainWindow *w = windowWith(photo);
+
+    ModalDialogAnswerer fileAnswerer;
+    FileDialogAnswer dialog;
+    dialog.arm(fileAnswerer, files->filePath(typed), filter);
+    ModalDialogAnswerer quality;
+    quality.onlyFor("QualityDlg");
+    quality.clickStandardButton(QDialogButtonBox::Ok);
+    ModalDialogAnswerer replace;
+    replace.onlyFor("QMessageBox");
+    replace.setTimeout(1000);
+    replace.clickButton(QStringLiteral("Yes"));
+    QVERIFY(w->saveAs());
+
+    const QString target = files->filePath(written);
+    QCOMPARE(fileBytes(target).left(magic.size()), magic);
+    QCOMPARE(w->windowFilePath(), QFileInfo(target).canonicalFilePath());
+    QCOMPARE(replace.answered(), target == photo);
+}
+
+void MainWindowFilesTest::interruptedSaveKeepsTheOriginal()
+{
+    const QString photo = writeImage(*files, QStringLiteral("photo.png"), plainPhoto(QSize(300, 200)));
+    const QByteArray original = fileBytes(photo);
+    MainWindow *w = windowWith(photo);
+    QPainter(w->document->imageLayer->image).fillRect(10, 10, 50, 50, Qt::red);
+    w->setWindowModified(true);
 
     ModalDialogAnswerer answerer;
     MessageAnswer reported;
     reported.arm(answerer, QStringLiteral("OK"));
-    QVERIFY(!w->save());
-    QCOMPARE(reported.text, QStringLiteral("Cannot write file ."));
+    failSavesAfterBytes(200);
+    const bool saved = w->save();
+    failSavesAfterBytes(-1);
 
-    // Save As still opens its dialog, proposing no name.
-    FileDialogAnswer dialog;
-    dialog.arm(answerer, QString());
-    QVERIFY(!w->saveAs());
-    QVERIFY(answerer.answered());
+    QVERIFY(!saved);
+    QCOMPARE(reported.text, QStringLiteral("Cannot write file %1.").arg(w->windowFilePath()));
+    QCOMPARE(fileBytes(photo), original);
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(QDir(files->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("photo.png")});
+}
+
+void MainWindowFilesTest::supersededRunNeverTouchesTheNextPhoto()
+{
+    // Two photos of one size, so that only the run's identity tells them apart.
+    const QString first = writeImage(*files, QStringLiteral("first.png"), plainPhoto(QSize(64, 48), 0xFF2050A0));
+    const QString second = writeImage(*files, QStringLiteral("second.png"), plainPhoto(QSize(64, 48), 0xFFA05020));
+    window = new StubbornRunWindow;
+    MainWindow *w = window;
+    w->loadFile(first);
+    w->view->zoom = 1.0f;
+    w->view->offset = QPointF();
+    InputEvents::drag(w->view, {QPointF(28, 24), QPointF(36, 24)});
+    w->fillora();
+    const QPointer<FilloraWorker> run = w->worker;
+    QVERIFY(run);
+
+    w->loadFile(second);
+    QTRY_VERIFY(!run);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(w->windowFilePath(), QFileInfo(second).canonicalFilePath());
+    QCOMPARE(w->document->undoStack.count(), 0);
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(firstDifference(*w->document->imageLayer->image, QImage(second).convertToFormat(QImage::Format_RGB32)),
+             QPoint(-1, -1));
 }
 
 void MainWindowFilesTest::unwritableTargetKeepsTheImageModified()
@@ -448,28 +705,50 @@ void MainWindowFilesTest::unwritableTargetKeepsTheImageModified()
 void MainWindowFilesTest::photoIsSavedBackInItsOwnFormat_data()
 {
     QTest::addColumn<int>("format");
-    QTest::newRow("grey scale") << int(QImage::Format_Grayscale8);
-    QTest::newRow("indexed") << int(QImage::Format_Indexed8);
-    QTest::newRow("with alpha") << int(QImage::Format_ARGB32);
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("grey scale") << int(QImage::Format_Grayscale8) << "png";
+    QTest::newRow("indexed") << int(QImage::Format_Indexed8) << "png";
+    QTest::newRow("with alpha") << int(QImage::Format_ARGB32) << "png";
+    QTest::newRow("16-bit with alpha") << int(QImage::Format_RGBA64) << "png";
+    QTest::newRow("16-bit grey") << int(QImage::Format_Grayscale16) << "png";
+    QTest::newRow("tiff with alpha") << int(QImage::Format_ARGB32) << "tif";
+    QTest::newRow("16-bit tiff") << int(QImage::Format_RGBA64) << "tif";
 }
 
+// Saved over the file it came from, a photo keeps every pixel the user did not
+// change exactly as it was read: alpha, depth and palette included.
 void MainWindowFilesTest::photoIsSavedBackInItsOwnFormat()
 {
     QFETCH(int, format);
-    QImage photo = plainPhoto(QSize(40, 30), 0xFF808080).convertToFormat(QImage::Format(format));
-    const QString path = writeImage(*files, QStringLiteral("photo.png"), photo);
+    QFETCH(QString, suffix);
+    QImage photo = richPhoto(QImage::Format(format));
+    if (photo.format() == QImage::Format_Indexed8)
+        photo = plainPhoto(QSize(40, 30), 0xFF808080).convertToFormat(QImage::Format_Indexed8);
+    const QString path = writeImage(*files, QStringLiteral("photo.") + suffix, photo);
+    const QImage loaded(path);
     MainWindow *w = windowWith(path);
-    const QImage::Format loaded = QImage(path).format();
-    QCOMPARE(w->loadedFormat, loaded);
+    QCOMPARE(w->loadedFormat, loaded.format());
     QVERIFY(w->document->imageLayer->image->format() == QImage::Format_RGB32
             || w->document->imageLayer->image->format() == QImage::Format_ARGB32);
 
-    const QString target = files->filePath(QStringLiteral("saved.png"));
-    ModalDialogAnswerer answerer;
-    FileDialogAnswer dialog;
-    dialog.arm(answerer, target);
-    QVERIFY(w->saveAs());
-    QCOMPARE(QImage(target).format(), loaded);
+    // Without an edit the file is written back as it was read.
+    QVERIFY(w->save());
+    QImage saved(path);
+    QCOMPARE(saved.format(), loaded.format());
+    QCOMPARE(firstDifference(saved, loaded), QPoint(-1, -1));
+
+    // A filled patch takes the edited colour and keeps the loaded alpha.
+    const QRect patch(8, 6, 5, 4);
+    QPainter(w->document->imageLayer->image).fillRect(patch, QColor(250, 20, 30));
+    QVERIFY(w->save());
+    saved = QImage(path);
+    QCOMPARE(saved.format(), loaded.format());
+    QCOMPARE(firstDifference(saved, loaded, patch), QPoint(-1, -1));
+    const QColor filled = saved.pixelColor(patch.center());
+    QVERIFY(filled.rgba64() != loaded.pixelColor(patch.center()).rgba64());
+    QCOMPARE(filled.rgba64().alpha(), loaded.pixelColor(patch.center()).rgba64().alpha());
+    if (!saved.isGrayscale() && saved.format() != QImage::Format_Indexed8)
+        QCOMPARE(filled.rgb() & 0xFFFFFF, QColor(250, 20, 30).rgb() & 0xFFFFFF);
 }
 
 void MainWindowFilesTest::openStartsInAFolderThatExists()

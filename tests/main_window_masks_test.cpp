@@ -8,12 +8,15 @@
 #include "document/Settings.h"
 #include "resources/Resources.h"
 #include "tests/support/DialogAnswers.h"
+#include "tests/support/ExifFixtures.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/InputEvents.h"
 #include "tests/support/IsolatedSettings.h"
 #include "tests/support/ModalDialogAnswerer.h"
 #include "view/MainView.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -69,6 +72,7 @@ private slots:
     void paletteMaskLoadsLikeAFullOne();
     void viewOriginalShowsTheStoredFileWhileHeld();
     void viewOriginalShowsNothingWithoutAFile();
+    void viewOriginalLeavesTheKeptExifAlone();
 
 private:
     MainWindow *windowWithMarks();
@@ -182,6 +186,10 @@ void MainWindowMasksTest::failedMaskLeavesEverything_data()
     QTest::newRow("no red") << "empty" << "Empty mask";
     QTest::newRow("not an image") << "garbage" << "Cannot read file %1.";
     QTest::newRow("cannot write") << "unwritable" << "Cannot write file %1.";
+    // Refused from the header, before a pixel is decoded.
+    QTest::newRow("header claims 60000 x 60000") << "huge" << "Mask size not equal image size.";
+    QTest::newRow("chunk claiming 2 GB") << "chunk" << "Cannot read file %1.";
+    QTest::newRow("fifo") << "fifo" << "Cannot read file %1.";
 }
 
 void MainWindowMasksTest::failedMaskLeavesEverything()
@@ -205,6 +213,12 @@ void MainWindowMasksTest::failedMaskLeavesEverything()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("definitely not a PNG");
+    } else if (kind == QLatin1String("huge")) {
+        QVERIFY(HostileFiles::writeFile(path, HostileFiles::pngClaiming(60000, 60000)));
+    } else if (kind == QLatin1String("chunk")) {
+        QVERIFY(HostileFiles::writeFile(path, HostileFiles::pngWithTextClaiming(0x7f000000)));
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(HostileFiles::makeFifo(path));
     } else {
         path = QStringLiteral("/proc/fillora-mask.png");   // not even root writes there
     }
@@ -215,10 +229,16 @@ void MainWindowMasksTest::failedMaskLeavesEverything()
     ModalDialogAnswerer error;
     MessageAnswer reported;
     reported.arm(error, QStringLiteral("OK"));
+    QElapsedTimer clock;
+    clock.start();
+    const long peakBefore = HostileFiles::peakResidentKilobytes();
     if (kind == QLatin1String("unwritable"))
         w->saveMaskAct->trigger();
     else
         w->loadMaskAct->trigger();
+    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(HostileFiles::peakResidentKilobytes() - peakBefore < 128 * 1024);
+    QVERIFY(!QApplication::overrideCursor());
 
     QCOMPARE(reported.text, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
     QCOMPARE(doc->undoStack.count(), steps);
@@ -292,7 +312,7 @@ void MainWindowMasksTest::viewOriginalShowsTheStoredFileWhileHeld()
     QCOMPARE(w->view->currentLayer, current);
     QCOMPARE(w->document->undoStack.count(), steps);
     QVERIFY(w->isWindowModified());
-    QVERIFY(w->exifData.empty());
+    QVERIFY(w->metadata.exif.empty());
 }
 
 void MainWindowMasksTest::viewOriginalShowsNothingWithoutAFile()
@@ -306,6 +326,33 @@ void MainWindowMasksTest::viewOriginalShowsNothingWithoutAFile()
     QVERIFY(!w->comparisonLayer);
     QCOMPARE(w->view->layers, layers);
     QTest::mouseRelease(w->viewOriginalButton, Qt::LeftButton);
+}
+
+void MainWindowMasksTest::viewOriginalLeavesTheKeptExifAlone()
+{
+    // Taken turned, with a thumbnail: the kept data say orientation 1.
+    const QString camera = files->filePath(QStringLiteral("camera.jpg"));
+    QVERIFY(ExifFixtures::writeWithExif(camera, photo(), "jpg", ExifFixtures::cameraExif(6, true)));
+    window = new MainWindow;
+    window->loadFile(camera);
+    QVERIFY(window->document);
+    const Exiv2::ExifData &kept = window->metadata.exif;
+    QCOMPARE(kept.findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->toLong(), 1L);
+    const long count = kept.count();
+    // The file changes on disk meanwhile: View Original shows it as it is now.
+    Exiv2::ExifData other = ExifFixtures::cameraExif(3);
+    other["Exif.Image.Model"] = "Replaced";
+    QVERIFY(ExifFixtures::writeWithExif(camera, photo(), "jpg", other));
+
+    QTest::mousePress(window->viewOriginalButton, Qt::LeftButton);
+    QVERIFY(window->comparisonLayer);
+    QCOMPARE(window->comparisonLayer->image->size(), QSize(80, 60));
+    QTest::mouseRelease(window->viewOriginalButton, Qt::LeftButton);
+
+    QCOMPARE(long(kept.count()), count);
+    QCOMPARE(kept.findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->toLong(), 1L);
+    QCOMPARE(QString::fromStdString(kept.findKey(Exiv2::ExifKey("Exif.Image.Model"))->toString()),
+             QStringLiteral("Fieldcam 7"));
 }
 
 QTEST_MAIN(MainWindowMasksTest)

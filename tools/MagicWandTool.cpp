@@ -8,6 +8,7 @@
 #include "document/ScribbleImageAction.h"
 #include "document/ScribbleChangeCommand.h"
 #include "document/Settings.h"
+#include "document/WaitCursor.h"
 #include "view/MainView.h"
 
 #include <QMouseEvent>
@@ -45,6 +46,7 @@ void MagicWandTool::mousePressEvent(QMouseEvent *event)
     if (!photo.rect().contains(seed))
         return;
 
+    const WaitCursor busy;
     const cv::Mat mask = selectionMask(photo, seed);
     const cv::Rect r = valueBoundingRect(mask, 255);
     const QImage bitmap = matRegionToImage(mask, r, color);

@@ -3,6 +3,7 @@
 // writer. Build and run: see README, "Fuzzing".
 
 #include "app/ImageFiles.h"
+#include "app/ImageMetadata.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -82,19 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!writeInput(data, size) || !plausibleSize(data, size))
         return 0;
 
-    Exiv2::ExifData exif;
-    const std::unique_ptr<QImage> image(loadImageWithOrientation(inputName, &exif));
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(inputName, &metadata));
     if (!image)
         return 0;
     if (image->isNull())
         std::abort(); // a read image is never empty
     // The kept orientation says the pixels are upright now.
+    const Exiv2::ExifData &exif = metadata.exif;
     const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
     if (orientation != exif.end() && orientation->toLong(0) != 1)
         std::abort();
 
     // Save small pictures, in a format that changes with the input.
     if (qint64(image->width()) * image->height() <= 256 * 256)
-        saveImageFile(*image, outputName[size % 3], 85, exif);
+        saveImageFile(*image, outputName[size % 3], 85, metadata);
     return 0;
 }

@@ -2,11 +2,27 @@
 
 #include "tests/support/ModalDialogAnswerer.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
+
+// Picks a filter as the user does, so that the dialog hears of it.
+inline void chooseFilter(QFileDialog *dialog, const QString &filter)
+{
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    const int index = types ? types->findText(filter) : -1;
+    if (index < 0) {
+        dialog->selectNameFilter(filter);
+        return;
+    }
+    // The combo box's signals, as a click on an entry sends them.
+    types->setCurrentIndex(index);
+    emit types->activated(index);
+    QMetaObject::invokeMethod(types, "activated", Q_ARG(QString, filter));
+}
 
 // Answers the next file dialog with a file name (and a filter), or cancels it
 // when the name is empty; what the dialog offered is kept for the test.
@@ -20,12 +36,14 @@ struct FileDialogAnswer
             offeredFilter = dialog->selectedNameFilter();
             offeredFiles = dialog->selectedFiles();
             offeredDirectory = dialog->directory().absolutePath();
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                offeredName = edit->text();
             if (name.isEmpty()) {
                 dialog->reject();
                 return;
             }
             if (!filter.isEmpty())
-                dialog->selectNameFilter(filter);
+                chooseFilter(dialog, filter);
             // selectFile() leaves the name field alone while it has the focus.
             if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 edit->setText(name);
@@ -38,6 +56,7 @@ struct FileDialogAnswer
     QString offeredFilter;
     QStringList offeredFiles;
     QString offeredDirectory;
+    QString offeredName;   // as the name field shows it
 };
 
 // Answers the next message box (the save question or an error) and keeps its text.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <exiv2/exif.hpp>
+#include <exiv2/iptc.hpp>
+#include <exiv2/xmp_exiv2.hpp>
+
+// What a loaded photo carries besides its pixels, kept for its saves.
+struct ImageMetadata
+{
+    Exiv2::ExifData exif;     // orientation already 1 once the pixels are upright
+    Exiv2::IptcData iptc;     // the file's own datasets; saves set the program's on top
+    Exiv2::XmpData xmp;
+    QByteArray iccProfile;    // empty when the photo has none
+
+    void clear()
+    {
+        exif.clear();
+        iptc.clear();
+        xmp.clear();
+        iccProfile.clear();
+    }
+};
