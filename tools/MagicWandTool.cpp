@@ -1,13 +1,13 @@
 #include "tools/MagicWandTool.h"
 
 #include "document/Document.h"
-#include "document/ImageConversions.h"
-#include "engine/ValueBoundingRect.h"
-#include "document/Scribble.h"
 #include "document/ImageLayer.h"
-#include "document/ScribbleImageAction.h"
+#include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
+#include "document/ScribbleImageAction.h"
 #include "document/Settings.h"
+#include "engine/FilloraWorker.h"
+#include "engine/ValueBoundingRect.h"
 #include "view/MainView.h"
 
 #include <QMouseEvent>
@@ -15,6 +15,106 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The closing and the dilation reach 4 pixels past the flooded region; past 6 the
+// work area's own border cannot change what they give.
+constexpr int morphologyMargin = 6;
+
+// Whether a pixel's three colour channels lie within the tolerance of the seed's.
+class ColorRange
+{
+public:
+    ColorRange(QRgb seed, int t)
+    {
+        for (int c = 0; c < 3; ++c) {
+            const int value = int((seed >> (8 * c)) & 0xFF);
+            low[c] = std::max(0, value - t);
+            span[c] = unsigned(std::min(255, value + t) - low[c]);
+        }
+    }
+
+    bool contains(QRgb pixel) const
+    {
+        return unsigned(int(pixel & 0xFF) - low[0]) <= span[0]
+               && unsigned(int((pixel >> 8) & 0xFF) - low[1]) <= span[1]
+               && unsigned(int((pixel >> 16) & 0xFF) - low[2]) <= span[2];
+    }
+
+private:
+    int low[3];
+    unsigned span[3];
+};
+
+inline bool isSet(const uchar *bits, int x)
+{
+    return bits[x >> 3] & (1u << (x & 7));
+}
+
+// Scan-line flood fill with a fixed range and 4-connectivity: marks the region's
+// pixels in visited (one bit per pixel, rows of the photo) and returns its bounds.
+QRect floodRegion(const QImage &photo, const QPoint &seed, int t, cv::Mat &visited)
+{
+    const int width = photo.width();
+    const int height = photo.height();
+    const ColorRange range(photo.pixel(seed), t);
+    const auto joins = [&](const QRgb *row, const uchar *done, int x) {
+        return !isSet(done, x) && range.contains(row[x]);
+    };
+    QRect bounds;
+    std::vector<std::pair<int, int>> pending{{seed.x(), seed.y()}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        uchar *done = visited.ptr<uchar>(y);
+        if (isSet(done, x))
+            continue;
+        const QRgb *row = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
+        int left = x;
+        while (left > 0 && joins(row, done, left - 1))
+            --left;
+        int right = x;
+        while (right < width - 1 && joins(row, done, right + 1))
+            ++right;
+        for (int i = left; i <= right; ++i)
+            done[i >> 3] |= uchar(1u << (i & 7));
+        bounds |= QRect(left, y, right - left + 1, 1);
+        for (const int next : {y - 1, y + 1}) {
+            if (next < 0 || next >= height)
+                continue;
+            const QRgb *nextRow = reinterpret_cast<const QRgb *>(photo.constScanLine(next));
+            const uchar *nextDone = visited.ptr<uchar>(next);
+            bool inRun = false;
+            for (int i = left; i <= right; ++i) {
+                const bool member = joins(nextRow, nextDone, i);
+                if (member && !inRun)
+                    pending.emplace_back(i, next);
+                inRun = member;
+            }
+        }
+    }
+    return bounds;
+}
+
+// 255 in mask where visited holds the pixel; mask covers the part of the bordered
+// mask that starts at origin.
+void markRegion(const cv::Mat &visited, const QRect &region, const cv::Point &origin, cv::Mat &mask)
+{
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const uchar *done = visited.ptr<uchar>(y);
+        uchar *out = mask.ptr<uchar>(y + 1 - origin.y) + 1 - origin.x;
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (isSet(done, x))
+                out[x] = 255;
+        }
+    }
+}
+
+} // namespace
 
 MagicWandTool::MagicWandTool(MainView *view)
     : LayerTool(view)
@@ -36,24 +136,37 @@ void MagicWandTool::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    auto *layer = qobject_cast<Scribble *>(view->currentLayer);
     Document *document = view->document;
-    if (!layer || !document || !document->imageLayer || !document->imageLayer->image)
+    if (!qobject_cast<Scribble *>(view->currentLayer) || !document || !document->imageLayer
+        || !document->imageLayer->image)
         return;
     const QImage &photo = *document->imageLayer->image;
     const QPoint seed = event->pos();
     if (!photo.rect().contains(seed))
         return;
+    try {
+        addSelection(photo, seed);
+    } catch (const std::bad_alloc &) {
+        emit error(FilloraWorker::outOfMemoryText());
+    } catch (const cv::Exception &) {
+        // OpenCV reports its own allocation failures this way.
+        emit error(FilloraWorker::outOfMemoryText());
+    }
+}
 
-    const cv::Mat mask = selectionMask(photo, seed);
+void MagicWandTool::addSelection(const QImage &photo, const QPoint &seed)
+{
+    cv::Point origin;
+    const cv::Mat mask = selectionMask(photo, seed, origin);
     const cv::Rect r = valueBoundingRect(mask, 255);
-    const QImage bitmap = matRegionToImage(mask, r, color);
-    if (bitmap.isNull())
+    if (r.width < 1 || r.height < 1)
         return;
+    const QImage bits = packBits(mask, r);
     // The mask has a one-pixel frame around the photo.
-    const QRect area(r.x - 1, r.y - 1, r.width, r.height);
-    document->undoStack.push(
-        new ScribbleChangeCommand(layer, new ScribbleImageAction(bitmap, area)));
+    const QRect area(origin.x + r.x - 1, origin.y + r.y - 1, r.width, r.height);
+    auto *layer = qobject_cast<Scribble *>(view->currentLayer);
+    view->document->undoStack.push(
+        new ScribbleChangeCommand(layer, new ScribbleImageAction(bits, color, area)));
 }
 
 void MagicWandTool::mouseMoveEvent(QMouseEvent *)
@@ -64,17 +177,29 @@ void MagicWandTool::mouseReleaseEvent(QMouseEvent *)
 {
 }
 
-cv::Mat MagicWandTool::selectionMask(const QImage &photo, const QPoint &seed) const
+cv::Mat MagicWandTool::allocateMatrix(int rows, int cols) const
 {
-    cv::Mat pixels;
-    imageToMat(photo, pixels);
-    cv::Mat mask = cv::Mat::zeros(pixels.rows + 2, pixels.cols + 2, CV_8UC1);
+    return cv::Mat::zeros(rows, cols, CV_8UC1);
+}
 
-    // A negative distance makes OpenCV throw; a hand-edited setting must not do that.
-    const double t = std::clamp(tolerance, 0, 255);
-    const int flags = 4 | (255 << 8) | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY;
-    cv::floodFill(pixels, mask, cv::Point(seed.x(), seed.y()), cv::Scalar(0), nullptr,
-                  cv::Scalar(t, t, t, 0), cv::Scalar(t, t, t, 0), flags);
+QImage MagicWandTool::allocateBits(const QSize &size) const
+{
+    return QImage(size, QImage::Format_Mono);
+}
+
+cv::Mat MagicWandTool::selectionMask(const QImage &photo, const QPoint &seed, cv::Point &origin) const
+{
+    cv::Mat visited = allocateMatrix(photo.height(), (photo.width() + 7) / 8);
+    // A negative distance would select nothing sensible; a hand-edited setting must not matter.
+    const QRect region = floodRegion(photo, seed, std::clamp(tolerance, 0, 255), visited);
+
+    const QRect bordered(0, 0, photo.width() + 2, photo.height() + 2);
+    const QRect work = region.translated(1, 1).adjusted(-morphologyMargin, -morphologyMargin,
+                                                         morphologyMargin, morphologyMargin) & bordered;
+    origin = cv::Point(work.x(), work.y());
+    cv::Mat mask = allocateMatrix(work.height(), work.width());
+    markRegion(visited, region, origin, mask);
+    visited.release();
 
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5), cv::Point(2, 2));
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
@@ -83,6 +208,23 @@ cv::Mat MagicWandTool::selectionMask(const QImage &photo, const QPoint &seed) co
     cv::morphologyEx(mask, mask, cv::MORPH_DILATE, kernel, cv::Point(-1, -1), 1,
                      cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
     return mask;
+}
+
+QImage MagicWandTool::packBits(const cv::Mat &mask, const cv::Rect &r) const
+{
+    QImage bits = allocateBits(QSize(r.width, r.height));
+    if (bits.isNull())
+        throw std::bad_alloc();
+    bits.fill(0);
+    for (int i = 0; i < r.height; ++i) {
+        const uchar *in = mask.ptr<uchar>(r.y + i) + r.x;
+        uchar *out = bits.scanLine(i);
+        for (int j = 0; j < r.width; ++j) {
+            if (in[j] == 255)
+                out[j >> 3] |= uchar(0x80 >> (j & 7));
+        }
+    }
+    return bits;
 }
 
 QImage matRegionToImage(const cv::Mat &mask, const cv::Rect &r, QRgb color)
