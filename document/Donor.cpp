@@ -21,17 +21,37 @@ Donor::~Donor()
 void Donor::render(bool clear)
 {
     Scribble::render(clear);
-    clearUnderMask();
+    maskChangedUnseen = QRect();
+    clearUnderMask(image->rect());
+}
+
+void Donor::renderRect(const QRect &rect)
+{
+    if (wholeRenders) {
+        render(true);
+        return;
+    }
+    const QRect area = rect | maskChangedUnseen;
+    maskChangedUnseen = QRect();
+    Scribble::renderRect(area);
+    clearUnderMask(area);
 }
 
 void Donor::maskChanged()
 {
     if (!mask->actions.isEmpty() && actions.isEmpty())
         addAction(autoAction);
-    if (actions.size() != 1)
+    if (actions.size() != 1) {
+        maskChangedUnseen |= mask->renderedRect;
         return;
+    }
+    const QPolygon before = autoAction->points;
     rebuildAutoRect();
-    render(true);
+    // Only a moved rectangle changes the donor beyond where the mask changed.
+    if (autoAction->points != before && actions.contains(autoAction))
+        render(true);
+    else
+        renderRect(mask->renderedRect);
     if (view)
         view->updateImageRect(QRect());
 }
@@ -54,10 +74,13 @@ void Donor::rebuildAutoRect()
                        << QPoint(left, bottom);
 }
 
-void Donor::clearUnderMask()
+void Donor::clearUnderMask(const QRect &rect)
 {
-    const QRect r = mask->bounds;
-    if (r.right() < r.left() || r.bottom() < r.top())
+    const QRect &b = mask->bounds;
+    if (b.right() < b.left() || b.bottom() < b.top())
+        return;
+    const QRect r = b & rect;
+    if (r.isEmpty())
         return;
     // The mask's bounds lie on the photo (clamped at render), so the rows are safe.
     for (int y = r.top(); y <= r.bottom(); ++y) {

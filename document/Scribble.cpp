@@ -18,7 +18,7 @@ void Scribble::addAction(ScribbleAction *action)
     if (!action)
         return;
     actions.append(action);
-    render(true);
+    renderRect(action->boundingRect());
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -29,7 +29,7 @@ void Scribble::removeAction(ScribbleAction *action)
     if (!action || index < 0)
         return;
     actions.remove(index);
-    render(true);
+    renderRect(action->boundingRect());
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -48,12 +48,49 @@ void Scribble::render(bool clear)
         image->fill(0);
         bounds = QRect();
     }
-    const QRect united = paintActions();
-    // Strokes may reach past the photo; bounds only counts what lies on it.
-    bounds = QRect(QPoint(std::max(0, united.left()), std::max(0, united.top())),
-                   QPoint(std::min(united.right(), image->width() - 1),
-                          std::min(united.bottom(), image->height() - 1)));
+    paintActions();
+    bounds = strokeBounds();
+    renderedRect = image->rect();
     emit changed();
+}
+
+void Scribble::renderRect(const QRect &rect)
+{
+    if (wholeRenders) {
+        render(true);
+        return;
+    }
+    const QRect area = rect & image->rect();
+    if (!area.isEmpty()) {
+        QPainter painter(image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRect(area);
+        for (const ScribbleAction *action : qAsConst(actions)) {
+            if (!action->boundingRect().intersects(area))
+                continue;
+            painter.save();
+            action->paint(&painter);
+            painter.restore();
+        }
+    }
+    bounds = strokeBounds();
+    renderedRect = area.isEmpty() ? QRect() : area;
+    emit changed();
+}
+
+QRect Scribble::strokeBounds() const
+{
+    QRect united;
+    for (const ScribbleAction *action : qAsConst(actions))
+        united |= action->boundingRect();
+    if (united.isNull())
+        return QRect();
+    // Strokes may reach past the photo; bounds only counts what lies on it.
+    return QRect(QPoint(std::max(0, united.left()), std::max(0, united.top())),
+                 QPoint(std::min(united.right(), image->width() - 1),
+                        std::min(united.bottom(), image->height() - 1)));
 }
 
 QRect Scribble::paintActions()
