@@ -1,6 +1,8 @@
 #include "document/ScribbleImageAction.h"
 
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <new>
@@ -27,6 +29,19 @@ QRgb soleColor(const QImage &image)
         }
     }
     return found;
+}
+
+// Whether every pixel of the area is fully opaque or 0, as stroke layers hold them.
+bool onlyOpaqueOrEmpty(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (row[x] != 0 && qAlpha(row[x]) != 255)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -87,6 +102,8 @@ void ScribbleImageAction::paint(QPainter *painter) const
         painter->drawImage(rect, image(), bits.rect());
         return;
     }
+    if (paintDirectly(painter))
+        return;
     // Unscaled, band by band: the same pixels as drawing the whole bitmap at once.
     QImage band(bits.width(), std::min(rowsPerBand, bits.height()), QImage::Format_ARGB32);
     if (band.isNull())
@@ -96,6 +113,43 @@ void ScribbleImageAction::paint(QPainter *painter) const
         expandRows(top, count, band);
         painter->drawImage(QPoint(rect.left(), rect.top() + top), band, QRect(0, 0, band.width(), count));
     }
+}
+
+bool ScribbleImageAction::paintDirectly(QPainter *painter) const
+{
+    QPaintDevice *device = painter->device();
+    if (qAlpha(color) != 255 || !device || device->devType() != QInternal::Image
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0)
+        return false;
+    const QTransform transform = painter->transform();
+    const QPointF shift(transform.dx(), transform.dy());
+    if (transform.type() > QTransform::TxTranslate || shift != QPointF(shift.toPoint()))
+        return false;
+    auto *target = static_cast<QImage *>(device);
+    if (target->format() != QImage::Format_ARGB32)
+        return false;
+    QRect area = rect.translated(shift.toPoint()) & target->rect();
+    if (painter->hasClipping()) {
+        const QRegion clip = painter->clipRegion().translated(shift.toPoint());
+        if (clip.rectCount() > 1)
+            return false;
+        area &= clip.boundingRect();
+    }
+    // An opaque colour gives the colour itself, and transparent bits leave opaque and
+    // empty pixels alone, as source-over does; the painter may round other pixels.
+    if (!onlyOpaqueOrEmpty(*target, area))
+        return false;
+    const QPoint origin = rect.topLeft() + shift.toPoint();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar *in = bits.constScanLine(y - origin.y());
+        auto *out = reinterpret_cast<QRgb *>(target->scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int j = x - origin.x();
+            if (in[j >> 3] & (0x80 >> (j & 7)))
+                out[x] = color;
+        }
+    }
+    return true;
 }
 
 QImage ScribbleImageAction::image() const

@@ -28,6 +28,10 @@ public:
 
 private:
     void keepCompactly(const QImage &image);
+    // Writes the opaque colour straight into the painter's image where it can (no
+    // scaling, a whole-pixel shift, plain source-over, a rectangular clip); false
+    // when the painter must do it.
+    bool paintDirectly(QPainter *painter) const;
     // Rows [top, top + count) of the bits in colour, into an ARGB32 image.
     void expandRows(int top, int count, QImage &target) const;
 

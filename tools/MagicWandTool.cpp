@@ -7,6 +7,7 @@
 #include "document/ScribbleImageAction.h"
 #include "document/Settings.h"
 #include "engine/FilloraWorker.h"
+#include "engine/HugePages.h"
 #include "engine/ValueBoundingRect.h"
 #include "view/MainView.h"
 
@@ -179,7 +180,10 @@ void MagicWandTool::mouseReleaseEvent(QMouseEvent *)
 
 cv::Mat MagicWandTool::allocateMatrix(int rows, int cols) const
 {
-    return cv::Mat::zeros(rows, cols, CV_8UC1);
+    // Fresh memory in 4 KB pages costs a fault per page at its first touch.
+    cv::Mat mat = hugePageMat(cv::Size(cols, rows), CV_8UC1);
+    mat = cv::Scalar(0);
+    return mat;
 }
 
 QImage MagicWandTool::allocateBits(const QSize &size) const
