@@ -1,7 +1,10 @@
 #include "document/Donor.h"
 
 #include "document/LassoAction.h"
+#include "document/ScribbleAction.h"
 #include "view/MainView.h"
+
+#include <QRegion>
 
 #include <algorithm>
 
@@ -79,16 +82,23 @@ void Donor::clearUnderMask(const QRect &rect)
     const QRect &b = mask->bounds;
     if (b.right() < b.left() || b.bottom() < b.top())
         return;
-    const QRect r = b & rect;
-    if (r.isEmpty())
+    const QRect area = b & rect;
+    if (area.isEmpty())
         return;
+    // Mask strokes paint only inside their rectangles, so red lies nowhere else; the
+    // strokes of a large mask usually cover far less than its bounds.
+    QRegion marked;
+    for (const ScribbleAction *action : qAsConst(mask->actions))
+        marked += action->boundingRect().normalized() & area;
     // The mask's bounds lie on the photo (clamped at render), so the rows are safe.
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
-        QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (maskRow[x] == maskColor)
-                donorRow[x] = 0;
+    for (const QRect &r : marked) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
+            QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (maskRow[x] == maskColor)
+                    donorRow[x] = 0;
+            }
         }
     }
 }
