@@ -20,6 +20,7 @@
 
 #include "app/ImageFiles.h"
 #include "app/MainWindow.h"
+#include "app/MessageDlg.h"
 #include "document/Document.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
@@ -32,7 +33,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QSettings>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <opencv2/core.hpp>
@@ -179,6 +182,17 @@ int main(int argc, char **argv)
         QSettings::setPath(format, QSettings::SystemScope, scratch.path() + QStringLiteral("/system"));
     }
     QSettings().setValue(QStringLiteral("Settings/ShowWelcomeScreen"), false);
+
+    // A message (a snapshot that could not be written, say) would wait for an answer
+    // for ever: it is printed, closed, and the figures are not taken.
+    QTimer messageWatch;
+    QObject::connect(&messageWatch, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<MessageDlg *>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "window_bench: the window said \"%s\"\n", qPrintable(box->label->text()));
+            std::exit(1);
+        }
+    });
+    messageWatch.start(200);
 
     BenchWindow window;
     window.resize(1600, 1000);

@@ -8,6 +8,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The pixels a polygon's points span; empty without points.
+QRect areaOf(const QPolygon &points)
+{
+    return points.isEmpty() ? QRect() : points.boundingRect();
+}
+
+} // namespace
+
 Donor::Donor(Scribble *mask)
     : Scribble(mask->image->size())
     , mask(mask)
@@ -24,19 +34,19 @@ Donor::~Donor()
 void Donor::render(bool clear)
 {
     Scribble::render(clear);
-    maskChangedUnseen = QRect();
+    maskChangedUnseen = QRegion();
     clearUnderMask(image->rect());
 }
 
-void Donor::renderRect(const QRect &rect)
+void Donor::renderRegion(const QRegion &region)
 {
     if (wholeRenders) {
         render(true);
         return;
     }
-    const QRect area = rect | maskChangedUnseen;
-    maskChangedUnseen = QRect();
-    Scribble::renderRect(area);
+    const QRegion area = region + maskChangedUnseen;
+    maskChangedUnseen = QRegion();
+    Scribble::renderRegion(area);
     clearUnderMask(area);
 }
 
@@ -45,16 +55,17 @@ void Donor::maskChanged()
     if (!mask->actions.isEmpty() && actions.isEmpty())
         addAction(autoAction);
     if (actions.size() != 1) {
-        maskChangedUnseen |= mask->renderedRect;
+        maskChangedUnseen += mask->renderedRect;
         return;
     }
     const QPolygon before = autoAction->points;
     rebuildAutoRect();
-    // Only a moved rectangle changes the donor beyond where the mask changed.
-    if (autoAction->points != before && actions.contains(autoAction))
-        render(true);
-    else
-        renderRect(mask->renderedRect);
+    QRegion changed(mask->renderedRect);
+    // The automatic stroke, when it is the one listed, is a filled rectangle: where
+    // the old and the new one overlap it stays as green as it was.
+    if (actions.first() == autoAction)
+        changed += QRegion(areaOf(before)).xored(areaOf(autoAction->points));
+    renderRegion(changed);
     if (view)
         view->updateImageRect(QRect());
 }
@@ -77,19 +88,20 @@ void Donor::rebuildAutoRect()
                        << QPoint(left, bottom);
 }
 
-void Donor::clearUnderMask(const QRect &rect)
+void Donor::clearUnderMask(const QRegion &region)
 {
     const QRect &b = mask->bounds;
     if (b.right() < b.left() || b.bottom() < b.top())
         return;
-    const QRect area = b & rect;
+    const QRegion area = region & b;
     if (area.isEmpty())
         return;
     // Mask strokes paint only inside their rectangles, so red lies nowhere else; the
     // strokes of a large mask usually cover far less than its bounds.
-    QRegion marked;
+    QRegion strokes;
     for (const ScribbleAction *action : qAsConst(mask->actions))
-        marked += action->boundingRect().normalized() & area;
+        strokes += action->boundingRect().normalized();
+    const QRegion marked = strokes & area;
     // The mask's bounds lie on the photo (clamped at render), so the rows are safe.
     for (const QRect &r : marked) {
         for (int y = r.top(); y <= r.bottom(); ++y) {

@@ -45,10 +45,11 @@ QImage mappedImage(int width, int height, size_t bytes)
 #ifdef MADV_HUGEPAGE
     madvise(base, length, MADV_HUGEPAGE);   // refused without transparent huge pages: fine
 #endif
+    auto *mapping = new Mapping{base, length};
     QImage image(static_cast<uchar *>(base), width, height, qsizetype(width) * 4, QImage::Format_ARGB32,
-                 unmap, new Mapping{base, length});
+                 unmap, mapping);
     if (image.isNull())
-        munmap(base, length);
+        unmap(mapping);   // an image refused by QImage never calls its cleanup
     return image;
 }
 #endif

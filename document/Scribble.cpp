@@ -18,7 +18,7 @@ void Scribble::addAction(ScribbleAction *action)
     if (!action)
         return;
     actions.append(action);
-    renderRect(action->boundingRect());
+    renderRegion(action->boundingRect().normalized());
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -29,7 +29,7 @@ void Scribble::removeAction(ScribbleAction *action)
     if (!action || index < 0)
         return;
     actions.remove(index);
-    renderRect(action->boundingRect());
+    renderRegion(action->boundingRect().normalized());
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -54,21 +54,25 @@ void Scribble::render(bool clear)
     emit changed();
 }
 
-void Scribble::renderRect(const QRect &rect)
+void Scribble::renderRegion(const QRegion &region)
 {
     if (wholeRenders) {
         render(true);
         return;
     }
-    const QRect area = rect & image->rect();
+    const QRegion area = region & image->rect();
     if (!area.isEmpty()) {
         QPainter painter(image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::transparent);
+        for (const QRect &r : area)
+            painter.fillRect(r, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipRect(area);
+        if (area.rectCount() == 1)
+            painter.setClipRect(area.boundingRect());
+        else
+            painter.setClipRegion(area);
         for (const ScribbleAction *action : qAsConst(actions)) {
-            if (!action->boundingRect().intersects(area))
+            if (!area.intersects(action->boundingRect().normalized()))
                 continue;
             painter.save();
             action->paint(&painter);
@@ -76,7 +80,7 @@ void Scribble::renderRect(const QRect &rect)
         }
     }
     bounds = strokeBounds();
-    renderedRect = area.isEmpty() ? QRect() : area;
+    renderedRect = area.boundingRect();
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/Layer.h"
 
+#include <QRegion>
 #include <QSize>
 #include <QVector>
 
@@ -34,9 +35,9 @@ public:
     // Paints every stroke into the image; returns the union of their rectangles.
     QRect paintActions();
 
-    // Re-creates the image inside rect alone (the rest must already agree with the
+    // Re-creates the image inside region alone (the rest must already agree with the
     // list), sets bounds and emits changed().
-    virtual void renderRect(const QRect &rect);
+    virtual void renderRegion(const QRegion &region);
 
     QVector<ScribbleAction *> actions;   // painting order; not owned
     // What the last render re-created (the image's rectangle for a whole render; null
