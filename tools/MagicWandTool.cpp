@@ -1,5 +1,7 @@
 #include "tools/MagicWandTool.h"
 
+#include "tools/ColorFlood.h"
+
 #include "document/Document.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
@@ -17,8 +19,6 @@
 
 #include <algorithm>
 #include <new>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -26,90 +26,14 @@ namespace {
 // work area's own border cannot change what they give.
 constexpr int morphologyMargin = 6;
 
-// Whether a pixel's three colour channels lie within the tolerance of the seed's.
-class ColorRange
-{
-public:
-    ColorRange(QRgb seed, int t)
-    {
-        for (int c = 0; c < 3; ++c) {
-            const int value = int((seed >> (8 * c)) & 0xFF);
-            low[c] = std::max(0, value - t);
-            span[c] = unsigned(std::min(255, value + t) - low[c]);
-        }
-    }
-
-    bool contains(QRgb pixel) const
-    {
-        return unsigned(int(pixel & 0xFF) - low[0]) <= span[0]
-               && unsigned(int((pixel >> 8) & 0xFF) - low[1]) <= span[1]
-               && unsigned(int((pixel >> 16) & 0xFF) - low[2]) <= span[2];
-    }
-
-private:
-    int low[3];
-    unsigned span[3];
-};
-
-inline bool isSet(const uchar *bits, int x)
-{
-    return bits[x >> 3] & (1u << (x & 7));
-}
-
-// Scan-line flood fill with a fixed range and 4-connectivity: marks the region's
-// pixels in visited (one bit per pixel, rows of the photo) and returns its bounds.
-QRect floodRegion(const QImage &photo, const QPoint &seed, int t, cv::Mat &visited)
-{
-    const int width = photo.width();
-    const int height = photo.height();
-    const ColorRange range(photo.pixel(seed), t);
-    const auto joins = [&](const QRgb *row, const uchar *done, int x) {
-        return !isSet(done, x) && range.contains(row[x]);
-    };
-    QRect bounds;
-    std::vector<std::pair<int, int>> pending{{seed.x(), seed.y()}};
-    while (!pending.empty()) {
-        const auto [x, y] = pending.back();
-        pending.pop_back();
-        uchar *done = visited.ptr<uchar>(y);
-        if (isSet(done, x))
-            continue;
-        const QRgb *row = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
-        int left = x;
-        while (left > 0 && joins(row, done, left - 1))
-            --left;
-        int right = x;
-        while (right < width - 1 && joins(row, done, right + 1))
-            ++right;
-        for (int i = left; i <= right; ++i)
-            done[i >> 3] |= uchar(1u << (i & 7));
-        bounds |= QRect(left, y, right - left + 1, 1);
-        for (const int next : {y - 1, y + 1}) {
-            if (next < 0 || next >= height)
-                continue;
-            const QRgb *nextRow = reinterpret_cast<const QRgb *>(photo.constScanLine(next));
-            const uchar *nextDone = visited.ptr<uchar>(next);
-            bool inRun = false;
-            for (int i = left; i <= right; ++i) {
-                const bool member = joins(nextRow, nextDone, i);
-                if (member && !inRun)
-                    pending.emplace_back(i, next);
-                inRun = member;
-            }
-        }
-    }
-    return bounds;
-}
-
-// 255 in mask where visited holds the pixel; mask covers the part of the bordered
+// 255 in mask where the flood joined the pixel; mask covers the part of the bordered
 // mask that starts at origin.
-void markRegion(const cv::Mat &visited, const QRect &region, const cv::Point &origin, cv::Mat &mask)
+void markRegion(const ColorFlood &flood, const QRect &region, const cv::Point &origin, cv::Mat &mask)
 {
     for (int y = region.top(); y <= region.bottom(); ++y) {
-        const uchar *done = visited.ptr<uchar>(y);
         uchar *out = mask.ptr<uchar>(y + 1 - origin.y) + 1 - origin.x;
         for (int x = region.left(); x <= region.right(); ++x) {
-            if (isSet(done, x))
+            if (flood.joined(x, y))
                 out[x] = 255;
         }
     }
@@ -193,17 +117,18 @@ QImage MagicWandTool::allocateBits(const QSize &size) const
 
 cv::Mat MagicWandTool::selectionMask(const QImage &photo, const QPoint &seed, cv::Point &origin) const
 {
-    cv::Mat visited = allocateMatrix(photo.height(), (photo.width() + 7) / 8);
+    cv::Mat planes = allocateMatrix(2 * photo.height(), ColorFlood::bytesPerRow(photo.width()));
     // A negative distance would select nothing sensible; a hand-edited setting must not matter.
-    const QRect region = floodRegion(photo, seed, std::clamp(tolerance, 0, 255), visited);
+    ColorFlood flood(photo, std::clamp(tolerance, 0, 255), planes);
+    const QRect region = flood.fill(seed);
 
     const QRect bordered(0, 0, photo.width() + 2, photo.height() + 2);
     const QRect work = region.translated(1, 1).adjusted(-morphologyMargin, -morphologyMargin,
                                                          morphologyMargin, morphologyMargin) & bordered;
     origin = cv::Point(work.x(), work.y());
     cv::Mat mask = allocateMatrix(work.height(), work.width());
-    markRegion(visited, region, origin, mask);
-    visited.release();
+    markRegion(flood, region, origin, mask);
+    planes.release();
 
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5), cv::Point(2, 2));
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
