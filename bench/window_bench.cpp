@@ -263,7 +263,9 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         window.finishedAt.invalidate();
         window.fillora();
-        while (!window.finishedAt.isValid())
+        // The run's end reaches the window as two queued calls, posted one after the
+        // other by the worker thread: wait for the window's own as well.
+        while (!window.finishedAt.isValid() || window.worker)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settle();
         commit.push_back(window.finishedAt.nsecsElapsed() / 1e6);
