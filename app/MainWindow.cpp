@@ -36,6 +36,8 @@ MainWindow::MainWindow()
     lineTool = new LineTool(view);
     magicWandTool = new MagicWandTool(view);
     magicWandTool->setTolerance(savedTolerance());
+    // Shown once the click has returned, not inside the mouse handler.
+    connect(magicWandTool, &MagicWandTool::error, this, &MainWindow::filloraError, Qt::QueuedConnection);
     lassoTool = new LassoTool(view);
     polygonalLassoTool = new PolygonalLassoTool(view);
     view->setTool(markerTool);

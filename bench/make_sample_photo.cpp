@@ -1,8 +1,8 @@
 // Writes the sample photo that ./scripts/run opens when it is given no image:
 //
-//   make_sample_photo OUTPUT.jpg
+//   make_sample_photo OUTPUT.jpg [WIDTH HEIGHT]
 //
-// A 1600 x 1200 landscape with an orange traffic cone standing in the meadow,
+// A 1600 x 1200 landscape (or WIDTH x HEIGHT, for the window benchmark's large photos) with an orange traffic cone standing in the meadow,
 // the object to remove, stored as a JPEG with a camera's EXIF data (of a camera
 // that does not exist) and an embedded thumbnail that shows the cone too.
 
@@ -20,6 +20,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -128,14 +129,16 @@ bool addExif(const QString &fileName, const Exiv2::ExifData &exif)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_photo OUTPUT.jpg\n");
+    const int width = argc == 4 ? std::atoi(argv[2]) : photoWidth;
+    const int height = argc == 4 ? std::atoi(argv[3]) : photoHeight;
+    if ((argc != 2 && argc != 4) || width < 16 || height < 16) {
+        std::fprintf(stderr, "usage: make_sample_photo OUTPUT.jpg [WIDTH HEIGHT]\n");
         return 1;
     }
     const QString fileName = QFile::decodeName(argv[1]);
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
 
-    QImage photo = syntheticPhoto(photoWidth, photoHeight);
+    QImage photo = syntheticPhoto(width, height);
     drawTrafficCone(&photo);
 
     QFile file(fileName);

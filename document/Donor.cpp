@@ -1,9 +1,22 @@
 #include "document/Donor.h"
 
 #include "document/LassoAction.h"
+#include "document/ScribbleAction.h"
 #include "view/MainView.h"
 
+#include <QRegion>
+
 #include <algorithm>
+
+namespace {
+
+// The pixels a polygon's points span; empty without points.
+QRect areaOf(const QPolygon &points)
+{
+    return points.isEmpty() ? QRect() : points.boundingRect();
+}
+
+} // namespace
 
 Donor::Donor(Scribble *mask)
     : Scribble(mask->image->size())
@@ -21,17 +34,38 @@ Donor::~Donor()
 void Donor::render(bool clear)
 {
     Scribble::render(clear);
-    clearUnderMask();
+    maskChangedUnseen = QRegion();
+    clearUnderMask(image->rect());
+}
+
+void Donor::renderRegion(const QRegion &region)
+{
+    if (wholeRenders) {
+        render(true);
+        return;
+    }
+    const QRegion area = region + maskChangedUnseen;
+    maskChangedUnseen = QRegion();
+    Scribble::renderRegion(area);
+    clearUnderMask(area);
 }
 
 void Donor::maskChanged()
 {
     if (!mask->actions.isEmpty() && actions.isEmpty())
         addAction(autoAction);
-    if (actions.size() != 1)
+    if (actions.size() != 1) {
+        maskChangedUnseen += mask->renderedRect;
         return;
+    }
+    const QPolygon before = autoAction->points;
     rebuildAutoRect();
-    render(true);
+    QRegion changed(mask->renderedRect);
+    // The automatic stroke, when it is the one listed, is a filled rectangle: where
+    // the old and the new one overlap it stays as green as it was.
+    if (actions.first() == autoAction)
+        changed += QRegion(areaOf(before)).xored(areaOf(autoAction->points));
+    renderRegion(changed);
     if (view)
         view->updateImageRect(QRect());
 }
@@ -54,18 +88,29 @@ void Donor::rebuildAutoRect()
                        << QPoint(left, bottom);
 }
 
-void Donor::clearUnderMask()
+void Donor::clearUnderMask(const QRegion &region)
 {
-    const QRect r = mask->bounds;
-    if (r.right() < r.left() || r.bottom() < r.top())
+    const QRect &b = mask->bounds;
+    if (b.right() < b.left() || b.bottom() < b.top())
         return;
+    const QRegion area = region & b;
+    if (area.isEmpty())
+        return;
+    // Mask strokes paint only inside their rectangles, so red lies nowhere else; the
+    // strokes of a large mask usually cover far less than its bounds.
+    QRegion strokes;
+    for (const ScribbleAction *action : qAsConst(mask->actions))
+        strokes += action->boundingRect().normalized();
+    const QRegion marked = strokes & area;
     // The mask's bounds lie on the photo (clamped at render), so the rows are safe.
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
-        QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (maskRow[x] == maskColor)
-                donorRow[x] = 0;
+    for (const QRect &r : marked) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
+            QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (maskRow[x] == maskColor)
+                    donorRow[x] = 0;
+            }
         }
     }
 }

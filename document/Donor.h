@@ -16,6 +16,7 @@ public:
 
     // The stroke layer's render, then the clearing of pixels under the mask.
     void render(bool clear) override;
+    void renderRegion(const QRegion &region) override;
 
     Scribble *mask = nullptr;             // followed, not owned
     LassoAction *autoAction = nullptr;    // owned; empty or the rectangle's four corners
@@ -26,5 +27,9 @@ public slots:
 
 private:
     void rebuildAutoRect();
-    void clearUnderMask();
+    void clearUnderMask(const QRegion &region);
+
+    // Where the mask changed while the donor did not follow it (it held no stroke or
+    // several): a whole render would look at the mask there too.
+    QRegion maskChangedUnseen;
 };

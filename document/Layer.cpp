@@ -1,5 +1,7 @@
 #include "document/Layer.h"
 
+#include "document/LayerMemory.h"
+
 #include <QPainter>
 
 #include <new>
@@ -13,10 +15,12 @@ void Layer::resize(int width, int height)
 {
     const bool reusable = image && image->width() == width && image->height() == height
                           && image->format() == QImage::Format_ARGB32;
-    if (!reusable) {
+    if (reusable) {
+        image->fill(0);
+    } else {
         // QImage reports an allocation failure as a null image; a later scan line
         // would then be a null pointer, so it becomes an exception here.
-        auto *fresh = new QImage(width, height, QImage::Format_ARGB32);
+        auto *fresh = new QImage(transparentLayerImage(width, height));
         if (fresh->isNull() && width > 0 && height > 0) {
             delete fresh;
             throw std::bad_alloc();
@@ -24,7 +28,6 @@ void Layer::resize(int width, int height)
         delete image;
         image = fresh;
     }
-    image->fill(0);
     bounds = QRect();
 }
 

@@ -18,7 +18,7 @@ void Scribble::addAction(ScribbleAction *action)
     if (!action)
         return;
     actions.append(action);
-    render(true);
+    renderRegion(action->boundingRect().normalized());
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -29,7 +29,7 @@ void Scribble::removeAction(ScribbleAction *action)
     if (!action || index < 0)
         return;
     actions.remove(index);
-    render(true);
+    renderRegion(action->boundingRect().normalized());
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -48,12 +48,53 @@ void Scribble::render(bool clear)
         image->fill(0);
         bounds = QRect();
     }
-    const QRect united = paintActions();
-    // Strokes may reach past the photo; bounds only counts what lies on it.
-    bounds = QRect(QPoint(std::max(0, united.left()), std::max(0, united.top())),
-                   QPoint(std::min(united.right(), image->width() - 1),
-                          std::min(united.bottom(), image->height() - 1)));
+    paintActions();
+    bounds = strokeBounds();
+    renderedRect = image->rect();
     emit changed();
+}
+
+void Scribble::renderRegion(const QRegion &region)
+{
+    if (wholeRenders) {
+        render(true);
+        return;
+    }
+    const QRegion area = region & image->rect();
+    if (!area.isEmpty()) {
+        QPainter painter(image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : area)
+            painter.fillRect(r, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (area.rectCount() == 1)
+            painter.setClipRect(area.boundingRect());
+        else
+            painter.setClipRegion(area);
+        for (const ScribbleAction *action : qAsConst(actions)) {
+            if (!area.intersects(action->boundingRect().normalized()))
+                continue;
+            painter.save();
+            action->paint(&painter);
+            painter.restore();
+        }
+    }
+    bounds = strokeBounds();
+    renderedRect = area.boundingRect();
+    emit changed();
+}
+
+QRect Scribble::strokeBounds() const
+{
+    QRect united;
+    for (const ScribbleAction *action : qAsConst(actions))
+        united |= action->boundingRect();
+    if (united.isNull())
+        return QRect();
+    // Strokes may reach past the photo; bounds only counts what lies on it.
+    return QRect(QPoint(std::max(0, united.left()), std::max(0, united.top())),
+                 QPoint(std::min(united.right(), image->width() - 1),
+                        std::min(united.bottom(), image->height() - 1)));
 }
 
 QRect Scribble::paintActions()

@@ -2,6 +2,7 @@
 
 #include "document/Layer.h"
 
+#include <QRegion>
 #include <QSize>
 #include <QVector>
 
@@ -9,6 +10,8 @@ class ScribbleAction;
 
 // A layer made of strokes (the mask, and the base of the donor): its image is always
 // re-created from the stroke list, so undo, redo and clearing only edit the list.
+// Adding or removing one stroke re-creates only the stroke's rectangle, which gives
+// the same pixels as re-creating the whole image, at a cost that follows the stroke.
 // The layer never owns its strokes; the undo commands that added them do.
 class Scribble : public Layer
 {
@@ -32,7 +35,21 @@ public:
     // Paints every stroke into the image; returns the union of their rectangles.
     QRect paintActions();
 
+    // Re-creates the image inside region alone (the rest must already agree with the
+    // list), sets bounds and emits changed().
+    virtual void renderRegion(const QRegion &region);
+
     QVector<ScribbleAction *> actions;   // painting order; not owned
+    // What the last render re-created (the image's rectangle for a whole render; null
+    // when nothing); a layer that follows this one needs to look only there.
+    QRect renderedRect;
+    // Re-create the whole image at every change instead: the plain way, which the
+    // tests keep as the reference the rectangles must agree with.
+    bool wholeRenders = false;
+
+protected:
+    // The strokes' rectangles united and cut to the image, edge by edge.
+    QRect strokeBounds() const;
 
 public slots:
     void update() override {}

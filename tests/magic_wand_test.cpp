@@ -3,15 +3,22 @@
 #include "support/LayerChecks.h"
 #include "support/ViewFixture.h"
 
+#include "document/ImageConversions.h"
 #include "document/ScribbleImageAction.h"
+#include "engine/FilloraWorker.h"
+#include "engine/ValueBoundingRect.h"
 #include "document/Settings.h"
 #include "tools/MagicWandTool.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <opencv2/imgproc.hpp>
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 using namespace InputEvents;
 
@@ -28,6 +35,77 @@ QImage squarePhoto()
     QPainter(&photo).fillRect(20, 10, 10, 10, QColor(squareColor));
     return photo;
 }
+
+// Soft blotches and grain over a gradient, with a few hard edges: colour regions with
+// ragged borders, holes and one-pixel bridges.
+QImage noisyPhoto(int width, int height, int seed)
+{
+    cv::RNG rng(seed);
+    cv::Mat coarse(height / 16 + 2, width / 16 + 2, CV_32FC3);
+    rng.fill(coarse, cv::RNG::NORMAL, 120.0, 40.0);
+    cv::Mat fine;
+    cv::resize(coarse, fine, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
+    cv::Mat grain(height, width, CV_32FC3);
+    rng.fill(grain, cv::RNG::NORMAL, 0.0, 6.0);
+    cv::Mat bytes;
+    cv::Mat(fine + grain).convertTo(bytes, CV_8UC3);
+    cv::rectangle(bytes, cv::Rect(width / 3, height / 4, width / 5, height / 3), cv::Scalar(30, 200, 90), cv::FILLED);
+    QImage photo(width, height, QImage::Format_RGB32);
+    matToImage(bytes, photo);
+    return photo;
+}
+
+// The selection as the whole photo's flood fill, closing, threshold and dilation give
+// it: the stroke rectangle and its bitmap.
+std::pair<QRect, QImage> wholePhotoSelection(const QImage &photo, const QPoint &seed, int t, QRgb color)
+{
+    cv::Mat pixels;
+    imageToMat(photo, pixels);
+    cv::Mat mask = cv::Mat::zeros(pixels.rows + 2, pixels.cols + 2, CV_8UC1);
+    cv::floodFill(pixels, mask, cv::Point(seed.x(), seed.y()), cv::Scalar(0), nullptr, cv::Scalar(t, t, t, 0),
+                  cv::Scalar(t, t, t, 0), 4 | (255 << 8) | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY);
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5), cv::Point(2, 2));
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, kernel);
+    cv::threshold(mask, mask, 128, 255, cv::THRESH_BINARY);
+    cv::morphologyEx(mask, mask, cv::MORPH_DILATE, kernel);
+    const cv::Rect r = valueBoundingRect(mask, 255);
+    return {QRect(r.x - 1, r.y - 1, r.width, r.height), matRegionToImage(mask, r, color)};
+}
+
+// A wand whose n-th large buffer cannot be had, in one of the ways allocations fail.
+class FailingWand : public MagicWandTool
+{
+public:
+    enum Failure { BadAlloc, OpenCvError, NullBits };
+
+    FailingWand(MainView *view, int failingMatrix, Failure failure)
+        : MagicWandTool(view)
+        , failingMatrix(failingMatrix)
+        , failure(failure)
+    {
+    }
+
+protected:
+    cv::Mat allocateMatrix(int rows, int cols) const override
+    {
+        if (++matrices == failingMatrix) {
+            if (failure == OpenCvError)
+                CV_Error(cv::Error::StsNoMem, "Failed to allocate");
+            throw std::bad_alloc();
+        }
+        return MagicWandTool::allocateMatrix(rows, cols);
+    }
+
+    QImage allocateBits(const QSize &size) const override
+    {
+        return failure == NullBits ? QImage() : MagicWandTool::allocateBits(size);
+    }
+
+private:
+    int failingMatrix;
+    Failure failure;
+    mutable int matrices = 0;
+};
 
 const ScribbleImageAction *bitmapAt(const Scribble *layer, int index)
 {
@@ -49,6 +127,11 @@ private slots:
     void pressesThatSelectNothing();
     void donorMode_greenInDonorAndOneUndoStep();
     void tolerance_fromSettingsAndNegativeIsSafe();
+    void sameSelectionAsWholePhoto_data();
+    void sameSelectionAsWholePhoto();
+    void failedAllocation_data();
+    void failedAllocation();
+    void heldBytes_followTheSelection();
     void matRegionToImage_readsRowsThroughStep();
     void matRegionToImage_emptyRectangle();
 
@@ -116,8 +199,8 @@ void MagicWandTest::selection()
     const ScribbleImageAction *action = bitmapAt(f.document->mask, 0);
     QVERIFY(action);
     QCOMPARE(action->rect, stroke);
-    QCOMPARE(action->image.size(), stroke.size());
-    QCOMPARE(action->image.format(), QImage::Format_ARGB32);
+    QCOMPARE(action->image().size(), stroke.size());
+    QCOMPARE(action->image().format(), QImage::Format_ARGB32);
 }
 
 void MagicWandTest::selection_paintsToolColourOnly()
@@ -135,7 +218,7 @@ void MagicWandTest::selection_paintsToolColourOnly()
     QCOMPARE(mask.pixel(5, 5), 0u);
     // The bitmap is transparent where nothing was selected, so strokes add up.
     const ScribbleImageAction *action = bitmapAt(f.document->mask, 0);
-    QCOMPARE(action->image.pixel(0, 0), maskColor);
+    QCOMPARE(action->image().pixel(0, 0), maskColor);
     press(f.view.get(), QPointF(5, 30));
     QCOMPARE(mask.pixel(20, 10), maskColor);
     QCOMPARE(mask.pixel(5, 30), maskColor);
@@ -189,6 +272,106 @@ void MagicWandTest::tolerance_fromSettingsAndNegativeIsSafe()
     f.place(1.0f, QPointF(0, 0));
     press(f.view.get(), QPointF(24, 14));
     QCOMPARE(bitmapAt(f.document->mask, 0)->rect, QRect(18, 8, 13, 13));
+}
+
+void MagicWandTest::sameSelectionAsWholePhoto_data()
+{
+    QTest::addColumn<QImage>("photo");
+    QTest::addColumn<QPoint>("seed");
+    QTest::addColumn<int>("tolerance");
+
+    const QImage noisy = noisyPhoto(320, 200, 7);
+    QTest::newRow("ragged region") << noisy << QPoint(150, 120) << 30;
+    QTest::newRow("narrow tolerance") << noisy << QPoint(40, 30) << 12;
+    QTest::newRow("tolerance 0") << noisy << QPoint(200, 150) << 0;
+    QTest::newRow("wide, to every edge") << noisy << QPoint(5, 190) << 90;
+    QTest::newRow("corner seed") << noisy << QPoint(319, 0) << 40;
+    QTest::newRow("hard-edged block") << noisy << QPoint(110, 60) << 30;
+    QTest::newRow("other photo") << noisyPhoto(97, 61, 3) << QPoint(50, 30) << 25;
+}
+
+// The wand works on the region's neighbourhood only; what it selects must be what
+// the whole photo's fill and morphology select.
+void MagicWandTest::sameSelectionAsWholePhoto()
+{
+    QFETCH(QImage, photo);
+    QFETCH(QPoint, seed);
+    QFETCH(int, tolerance);
+    ViewFixture f(photo, QSize(400, 300));
+    MagicWandTool tool(f.view.get());
+    tool.setTolerance(tolerance);
+    f.view->setTool(&tool);
+    f.place(1.0f, QPointF(0, 0));
+    press(f.view.get(), QPointF(seed));
+
+    const auto [rect, bitmap] = wholePhotoSelection(photo, seed, tolerance, maskColor);
+    const ScribbleImageAction *action = bitmapAt(f.document->mask, 0);
+    QVERIFY(action);
+    QCOMPARE(action->rect, rect);
+    QVERIFY(action->image() == bitmap);
+}
+
+void MagicWandTest::failedAllocation_data()
+{
+    QTest::addColumn<int>("failingMatrix");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("flood marks, bad_alloc") << 1 << int(FailingWand::BadAlloc);
+    QTest::newRow("flood marks, OpenCV") << 1 << int(FailingWand::OpenCvError);
+    QTest::newRow("work area, bad_alloc") << 2 << int(FailingWand::BadAlloc);
+    QTest::newRow("work area, OpenCV") << 2 << int(FailingWand::OpenCvError);
+    QTest::newRow("stroke bits, null image") << 0 << int(FailingWand::NullBits);
+}
+
+// A click that cannot get its memory says so and leaves the layer and the history alone.
+void MagicWandTest::failedAllocation()
+{
+    QFETCH(int, failingMatrix);
+    QFETCH(int, failure);
+    ViewFixture f(noisyPhoto(1200, 800, 5), QSize(400, 300));
+    FailingWand tool(f.view.get(), failingMatrix, FailingWand::Failure(failure));
+    f.view->setTool(&tool);
+    f.place(0.25f, QPointF(0, 0));
+    const QImage before = f.document->mask->image->copy();
+    QSignalSpy errors(&tool, &MagicWandTool::error);
+
+    press(f.view.get(), f.widgetPoint(QPointF(600, 400)));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), FilloraWorker::outOfMemoryText());
+    QCOMPARE(f.document->undoStack.count(), 0);
+    QVERIFY(f.document->mask->actions.isEmpty());
+    QVERIFY(*f.document->mask->image == before);
+}
+
+// A click keeps one bit per pixel of its selection's rectangle: a sky across a
+// 2400 x 1600 photo costs about 100 KB, not the 3.8 MB of a colour bitmap, and a
+// small selection next to nothing.
+void MagicWandTest::heldBytes_followTheSelection()
+{
+    QImage photo(2400, 1600, QImage::Format_RGB32);
+    photo.fill(qRgb(40, 60, 30));
+    QPainter painter(&photo);
+    QLinearGradient sky(0, 0, 0, 400);
+    sky.setColorAt(0, QColor(80, 120, 190));
+    sky.setColorAt(1, QColor(100, 140, 210));
+    painter.fillRect(0, 0, 2400, 400, sky);
+    painter.fillRect(1000, 1000, 12, 12, QColor(255, 255, 0));
+    painter.end();
+    ViewFixture f(photo, QSize(600, 400));
+    MagicWandTool tool(f.view.get());
+    f.view->setTool(&tool);
+    f.place(0.25f, QPointF(0, 0));
+
+    qint64 history = 0;
+    for (const QPoint seed : {QPoint(1200, 100), QPoint(1005, 1005)}) {
+        press(f.view.get(), f.widgetPoint(QPointF(seed)));
+        const ScribbleImageAction *action = bitmapAt(f.document->mask, f.document->mask->actions.size() - 1);
+        const qint64 area = qint64(action->rect.width()) * action->rect.height();
+        QVERIFY2(action->heldBytes() <= area / 8 + 4 * action->rect.height(),
+                 qPrintable(QString::number(action->heldBytes())));
+        history += action->heldBytes();
+    }
+    QCOMPARE(bitmapAt(f.document->mask, 0)->rect.width(), 2401);
+    QVERIFY(history < 2401 * 410 / 8 + 4 * 410 + 200);
 }
 
 void MagicWandTest::matRegionToImage_readsRowsThroughStep()

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -39,6 +40,8 @@ private slots:
     void lassoOddEvenFillKeepsOutline();
     void lassoBoundingRect();
     void imageActionStretchesIntoRect();
+    void imageActionDrawsAsItsBitmap_data();
+    void imageActionDrawsAsItsBitmap();
     void json_writesMarkerForm();
     void json_readRestoresPointsOnly();
 };
@@ -170,6 +173,71 @@ void StrokesTest::imageActionStretchesIntoRect()
     QCOMPARE(image.pixel(16, 16), maskColor);   // the bitmap's corner pixel, scaled up
     QCOMPARE(image.pixel(11, 11), 0u);
     QCOMPARE(image.pixel(20, 20), 0u);
+}
+
+void StrokesTest::imageActionDrawsAsItsBitmap_data()
+{
+    QTest::addColumn<QRgb>("color");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QPoint>("shift");
+    QTest::addColumn<QRect>("clip");      // null: no clip
+    QTest::addColumn<bool>("twoColours");
+    QTest::addColumn<bool>("translucentUnder");   // otherwise what stroke layers hold
+
+    QTest::newRow("opaque") << maskColor << QRect(5, 7, 37, 21) << QPoint() << QRect() << false << false;
+    QTest::newRow("past the edges") << donorColor << QRect(-9, 30, 37, 21) << QPoint() << QRect() << false << false;
+    QTest::newRow("clipped") << maskColor << QRect(5, 7, 37, 21) << QPoint() << QRect(12, 3, 15, 18) << false << false;
+    QTest::newRow("shifted painter") << maskColor << QRect(5, 7, 37, 21) << QPoint(4, -3) << QRect(0, 0, 30, 30)
+                                     << false << false;
+    QTest::newRow("translucent colour") << 0x80FF0000u << QRect(5, 7, 37, 21) << QPoint() << QRect() << false << false;
+    QTest::newRow("stretched") << maskColor << QRect(5, 7, 50, 30) << QPoint() << QRect() << false << false;
+    QTest::newRow("over translucent pixels") << maskColor << QRect(5, 7, 37, 21) << QPoint() << QRect() << false
+                                             << true;
+    QTest::newRow("two colours") << maskColor << QRect(5, 7, 37, 21) << QPoint() << QRect(8, 8, 20, 20) << true << false;
+}
+
+// However the bitmap is held, painting it gives what drawing the bitmap gives, over
+// content of every kind, and a one-colour bitmap keeps one bit per pixel.
+void StrokesTest::imageActionDrawsAsItsBitmap()
+{
+    QFETCH(QRgb, color);
+    QFETCH(QRect, rect);
+    QFETCH(QPoint, shift);
+    QFETCH(QRect, clip);
+    QFETCH(bool, twoColours);
+    QRandomGenerator random(4);
+    QImage bitmap(37, 21, QImage::Format_ARGB32);
+    bitmap.fill(0);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (random.bounded(2))
+                bitmap.setPixel(x, y, twoColours && x > 20 ? donorColor : color);
+        }
+    }
+    QFETCH(bool, translucentUnder);
+    QImage under(64, 48, QImage::Format_ARGB32);
+    const QRgb kinds[] = {0, maskColor, 0xFF123456};
+    for (int y = 0; y < under.height(); ++y) {
+        for (int x = 0; x < under.width(); ++x)
+            under.setPixel(x, y, translucentUnder ? random.generate() : kinds[random.bounded(3)]);
+    }
+    const ScribbleImageAction action(bitmap, rect);
+    QImage expected = under;
+    QImage actual = under;
+    for (QImage *image : {&expected, &actual}) {
+        QPainter painter(image);
+        painter.translate(shift);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        if (image == &expected)
+            painter.drawImage(rect, bitmap, bitmap.rect());
+        else
+            action.paint(&painter);
+    }
+    QVERIFY(actual == expected);
+    QVERIFY(action.image() == bitmap);
+    const qint64 bitsHeld = qint64((bitmap.width() + 31) / 32 * 4) * bitmap.height();
+    QCOMPARE(action.heldBytes(), twoColours ? bitmap.sizeInBytes() : bitsHeld);
 }
 
 void StrokesTest::json_writesMarkerForm()

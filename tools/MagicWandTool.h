@@ -8,7 +8,8 @@
 
 // Selects the 4-connected region of the photo whose colours lie within the
 // tolerance of the clicked pixel, smooths and grows it, and adds it to the
-// current layer as one bitmap stroke.
+// current layer as one bitmap stroke. Only the region's neighbourhood is
+// worked on, so a click costs what it selects, not what the photo holds.
 class MagicWandTool : public LayerTool
 {
     Q_OBJECT
@@ -23,11 +24,25 @@ public:
 
     int tolerance = 30;   // per-channel colour distance, 0 to 255
 
+signals:
+    // A click that could not get its memory; the layer is left as it was.
+    void error(const QString &message);
+
 public slots:
     void setTolerance(int value);
 
+protected:
+    // The selection's large buffers, kept apart so that tests can make them fail.
+    virtual cv::Mat allocateMatrix(int rows, int cols) const;
+    virtual QImage allocateBits(const QSize &size) const;
+
 private:
-    cv::Mat selectionMask(const QImage &photo, const QPoint &seed) const;
+    // The smoothed, grown selection in a part of the photo's bordered mask (one
+    // pixel of frame around the photo); origin is that part's place in the mask.
+    cv::Mat selectionMask(const QImage &photo, const QPoint &seed, cv::Point &origin) const;
+    // The part r of the mask as one bit per pixel, set where it holds 255.
+    QImage packBits(const cv::Mat &mask, const cv::Rect &r) const;
+    void addSelection(const QImage &photo, const QPoint &seed);
 };
 
 // The part r of an 8-bit mask as an ARGB32 bitmap: colour where the mask holds

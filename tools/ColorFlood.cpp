@@ -1,0 +1,144 @@
+#include "tools/ColorFlood.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint64_t allBits = ~uint64_t(0);
+
+// The bits [from, to] of a word (0 <= from <= to <= 63).
+uint64_t bitsBetween(int from, int to)
+{
+    const uint64_t upTo = to == 63 ? allBits : (uint64_t(1) << (to + 1)) - 1;
+    return upTo & (allBits << from);
+}
+
+} // namespace
+
+int ColorFlood::bytesPerRow(int width)
+{
+    return (width + 63) / 64 * 8;
+}
+
+ColorFlood::ColorFlood(const QImage &photo, int tolerance, cv::Mat &planes)
+    : photo(photo)
+    , planes(planes)
+    , tolerance(tolerance)
+    , rowReady(size_t(photo.height()), false)
+{
+}
+
+QRect ColorFlood::fill(const QPoint &seed)
+{
+    const QRgb color = photo.pixel(seed);
+    for (int c = 0; c < 3; ++c) {
+        const int value = int((color >> (8 * c)) & 0xFF);
+        low[c] = std::max(0, value - tolerance);
+        span[c] = unsigned(std::min(255, value + tolerance) - low[c]);
+    }
+    QRect bounds;
+    pending.assign(1, {seed.x(), seed.y()});
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (!isFree(y, x))
+            continue;
+        int left = x;
+        int right = x;
+        runAround(y, x, left, right);
+        join(y, left, right);
+        bounds |= QRect(left, y, right - left + 1, 1);
+        if (y > 0)
+            queueRuns(y - 1, left, right);
+        if (y + 1 < photo.height())
+            queueRuns(y + 1, left, right);
+    }
+    return bounds;
+}
+
+bool ColorFlood::isFree(int y, int x)
+{
+    const uint64_t word = rangeRow(y)[x >> 6] & ~joinedRow(y)[x >> 6];
+    return (word >> (x & 63)) & 1;
+}
+
+void ColorFlood::runAround(int y, int x, int &left, int &right)
+{
+    const uint64_t *range = rangeRow(y);
+    const uint64_t *done = joinedRow(y);
+    const int words = (photo.width() + 63) / 64;
+    // Rightwards to the first pixel that is not free; bits past the width never are.
+    int word = x >> 6;
+    uint64_t stops = ~(range[word] & ~done[word]) & (allBits << (x & 63));
+    while (!stops && ++word < words)
+        stops = ~(range[word] & ~done[word]);
+    right = stops ? word * 64 + __builtin_ctzll(stops) - 1 : photo.width() - 1;
+    // Leftwards likewise.
+    word = x >> 6;
+    stops = ~(range[word] & ~done[word]) & bitsBetween(0, x & 63);
+    while (!stops && --word >= 0)
+        stops = ~(range[word] & ~done[word]);
+    left = stops ? word * 64 + 63 - __builtin_clzll(stops) + 1 : 0;
+}
+
+void ColorFlood::join(int y, int left, int right)
+{
+    uint64_t *done = joinedRow(y);
+    for (int word = left >> 6; word <= right >> 6; ++word) {
+        const int from = word == left >> 6 ? left & 63 : 0;
+        const int to = word == right >> 6 ? right & 63 : 63;
+        done[word] |= bitsBetween(from, to);
+    }
+}
+
+void ColorFlood::queueRuns(int y, int left, int right)
+{
+    const uint64_t *range = rangeRow(y);
+    const uint64_t *done = joinedRow(y);
+    uint64_t carry = 0;   // whether the pixel before the word is free and in [left, right]
+    for (int word = left >> 6; word <= right >> 6; ++word) {
+        const int from = word == left >> 6 ? left & 63 : 0;
+        const int to = word == right >> 6 ? right & 63 : 63;
+        const uint64_t free = range[word] & ~done[word] & bitsBetween(from, to);
+        uint64_t starts = free & ~((free << 1) | carry);
+        while (starts) {
+            pending.emplace_back(word * 64 + __builtin_ctzll(starts), y);
+            starts &= starts - 1;
+        }
+        carry = free >> 63;
+    }
+}
+
+uint64_t *ColorFlood::joinedRow(int y) const
+{
+    return reinterpret_cast<uint64_t *>(const_cast<uchar *>(planes.ptr<uchar>(y)));
+}
+
+bool ColorFlood::joined(int x, int y) const
+{
+    return (joinedRow(y)[x >> 6] >> (x & 63)) & 1;
+}
+
+const uint64_t *ColorFlood::rangeRow(int y)
+{
+    auto *range = reinterpret_cast<uint64_t *>(planes.ptr<uchar>(photo.height() + y));
+    if (rowReady[size_t(y)])
+        return range;
+    rowReady[size_t(y)] = true;
+    const QRgb *row = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
+    const int width = photo.width();
+    for (int word = 0; word * 64 < width; ++word) {
+        const int begin = word * 64;
+        const int count = std::min(64, width - begin);
+        uint64_t bits = 0;
+        for (int i = 0; i < count; ++i) {
+            const QRgb pixel = row[begin + i];
+            const bool inside = unsigned(int(pixel & 0xFF) - low[0]) <= span[0]
+                                && unsigned(int((pixel >> 8) & 0xFF) - low[1]) <= span[1]
+                                && unsigned(int((pixel >> 16) & 0xFF) - low[2]) <= span[2];
+            bits |= uint64_t(inside) << i;
+        }
+        range[word] = bits;
+    }
+    return range;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <vector>
+
+// The magic wand's flood fill on a 32-bit photo: the pixels 4-connected to the seed
+// through pixels whose blue, green and red each lie within the tolerance of the
+// seed's own (a fixed range, as OpenCV's FLOODFILL_FIXED_RANGE). It keeps two bit
+// planes, which pixels lie in the range (worked out once per row, when the fill first
+// reaches it) and which are joined, and walks runs 64 pixels a step.
+class ColorFlood
+{
+public:
+    // The bytes of one row of a plane.
+    static int bytesPerRow(int width);
+
+    // planes: CV_8UC1, zeroed, 2 x photo height rows of at least bytesPerRow bytes.
+    ColorFlood(const QImage &photo, int tolerance, cv::Mat &planes);
+
+    // Joins the seed's region; returns its bounding rectangle.
+    QRect fill(const QPoint &seed);
+
+    bool joined(int x, int y) const;
+
+private:
+    uint64_t *joinedRow(int y) const;
+    // The row's in-range pixels not joined yet, worked out on the first call.
+    const uint64_t *rangeRow(int y);
+    bool isFree(int y, int x);
+    // The run of free pixels around x in row y, which x belongs to.
+    void runAround(int y, int x, int &left, int &right);
+    void join(int y, int left, int right);
+    // Pushes the first pixel of every free run of row y within [left, right].
+    void queueRuns(int y, int left, int right);
+
+    const QImage &photo;
+    cv::Mat &planes;
+    int tolerance;
+    int low[3] = {};
+    unsigned span[3] = {};
+    std::vector<bool> rowReady;
+    std::vector<std::pair<int, int>> pending;
+};
