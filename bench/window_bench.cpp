@@ -281,7 +281,7 @@ int main(int argc, char **argv)
         const QString target = scratch.filePath(QStringLiteral("saved.") + QLatin1String(format));
         std::vector<double> save;
         for (int run = 0; run < runs; ++run)
-            save.push_back(millisecondsOf([&] { saveImageFile(written, target, 85, window.exifData); }));
+            save.push_back(millisecondsOf([&] { saveImageFile(written, target, 85, window.metadata); }));
         print(qPrintable(QStringLiteral("save-") + QLatin1String(format)), save);
     }
 
