@@ -88,16 +88,21 @@ void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset,
             serve();
             return;
         }
-        const long long pixels = static_cast<long long>(order.size());
-        for (long long i = 0; i < pixels; ++i) {
-            if (cancelled())
-                break;
-            if (progress)
-                progress->percent = percentOffset + static_cast<int>(50 * i / pixels);
-            fill(order[i]);
-            pacing.pixelDone();
+        try {
+            const long long pixels = static_cast<long long>(order.size());
+            for (long long i = 0; i < pixels; ++i) {
+                if (cancelled())
+                    break;
+                if (progress)
+                    progress->percent = percentOffset + static_cast<int>(50 * i / pixels);
+                fill(order[i]);
+                pacing.pixelDone();
+            }
+        } catch (...) {
+            endPass(); // the helpers stop waiting for pixels
+            throw;
         }
-        finished.store(true, std::memory_order_release);
+        endPass();
     });
 }
 
@@ -312,4 +317,9 @@ void ExhaustivePass::serve()
         if (takeSlice(local.job, true, &local))
             idleSince = Clock::now();
     }
+}
+
+void ExhaustivePass::endPass()
+{
+    finished.store(true, std::memory_order_release);
 }

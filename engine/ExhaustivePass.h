@@ -53,6 +53,7 @@ private:
 
     // helpers' side
     void serve();
+    void endPass();
 
     LevelSolver &solver;
     SearchTeam &team;

@@ -118,64 +118,65 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
             serve();
             return;
         }
-        int reported = -1;
-        for (;;) {
-            // The oldest search's state comes from a helper's cache: asked for
-            // now, looked at after the next pixel.
-            if (oldest < next && window[oldest % windowPixels].searching)
-                __builtin_prefetch(&slots[window[oldest % windowPixels].task % slotCount].state, 0, 3);
-            while (retireOldest(false)) {
-            }
-            if (next >= n) {
-                if (oldest >= n)
+        try {
+            int reported = -1;
+            for (;;) {
+                // The oldest search's state comes from a helper's cache: asked for
+                // now, looked at after the next pixel.
+                if (oldest < next && window[oldest % windowPixels].searching)
+                    __builtin_prefetch(&slots[window[oldest % windowPixels].task % slotCount].state, 0, 3);
+                while (retireOldest(false)) {
+                }
+                if (next >= n) {
+                    if (oldest >= n)
+                        break;
+                    retireOldest(true);
+                    continue;
+                }
+                const Provisional &first = window[oldest % windowPixels];
+                const bool searchesFull = oldest < next && first.searching
+                                          && nextTask - first.task >= slotCount - 1;
+                if (next - oldest >= windowPixels - 1 || searchesFull) {
+                    retireOldest(true);
+                    continue;
+                }
+                if (cancelled()) {
+                    // What is provisional is settled, and nothing is filled again.
+                    while (oldest < next)
+                        if (!retireOldest(true))
+                            break;
                     break;
-                retireOldest(true);
-                continue;
+                }
+                // The order is known, so the memory of the pixels to come is asked
+                // for while this one is filled: the surroundings two pixels ahead, and
+                // the candidates that the earlier match and the propagation of the
+                // next pixel will try (read from the field fetched a pixel ago).
+                if (next + 2 < n)
+                    solver.prefetchSurroundings(pixels[next + 2]);
+                if (next + 1 < n)
+                    solver.prefetchMatches(pixels[next + 1]);
+                const int percent = percentOffset + static_cast<int>(50LL * next / n);
+                if (progress && percent > reported) {
+                    progress->percent = percent;
+                    reported = percent;
+                }
+                if (pacing.helpersWanted()) {
+                    fillProvisionally(next);
+                } else {
+                    // the machine is busy: one pixel after the other, as if alone
+                    while (oldest < next)
+                        if (!retireOldest(true))
+                            break;
+                    if (oldest == next)
+                        fillCompletely(next);
+                }
+                pacing.pixelDone();
             }
-            const Provisional &first = window[oldest % windowPixels];
-            const bool searchesFull = oldest < next && first.searching
-                                      && nextTask - first.task >= slotCount - 1;
-            if (next - oldest >= windowPixels - 1 || searchesFull) {
-                retireOldest(true);
-                continue;
-            }
-            if (cancelled()) {
-                // What is provisional is settled, and nothing is filled again.
-                while (oldest < next)
-                    if (!retireOldest(true))
-                        break;
-                break;
-            }
-            // The order is known, so the memory of the pixels to come is asked
-            // for while this one is filled: the surroundings two pixels ahead, and
-            // the candidates that the earlier match and the propagation of the
-            // next pixel will try (read from the field fetched a pixel ago).
-            if (next + 2 < n)
-                solver.prefetchSurroundings(pixels[next + 2]);
-            if (next + 1 < n)
-                solver.prefetchMatches(pixels[next + 1]);
-            const int percent = percentOffset + static_cast<int>(50LL * next / n);
-            if (progress && percent > reported) {
-                progress->percent = percent;
-                reported = percent;
-            }
-            if (pacing.helpersWanted()) {
-                fillProvisionally(next);
-            } else {
-                // the machine is busy: one pixel after the other, as if alone
-                while (oldest < next)
-                    if (!retireOldest(true))
-                        break;
-                if (oldest == next)
-                    fillCompletely(next);
-            }
-            pacing.pixelDone();
+        } catch (...) {
+            endPass(); // the helpers stop waiting for pixels
+            throw;
         }
-        {
-            std::lock_guard<std::mutex> lock(sleepMutex);
-            finished.store(true, std::memory_order_seq_cst);
-        }
-        wakeUp.notify_all();
+        endPass();
     });
 }
 
@@ -555,4 +556,13 @@ void PipelinedPass::sleepUntilPosted()
         return finished.load(std::memory_order_acquire) || posted.load(std::memory_order_acquire) != seen;
     });
     sleepers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void PipelinedPass::endPass()
+{
+    {
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        finished.store(true, std::memory_order_seq_cst);
+    }
+    wakeUp.notify_all();
 }

@@ -75,6 +75,7 @@ private:
 
     // helpers' side
     void serve();
+    void endPass();
     bool claimAndSearch(std::uint64_t task);
     void sleepUntilPosted();
 

@@ -123,31 +123,32 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
             serve();
             return;
         }
-        int reported = -1;
-        for (long i = 0; i < pixelCount; ++i) {
-            if (cancelled())
-                break;
-            const int percent = percentOffset + static_cast<int>(50LL * i / pixelCount);
-            if (progress && percent > reported) {
-                progress->percent = percent;
-                reported = percent;
+        try {
+            int reported = -1;
+            for (long i = 0; i < pixelCount; ++i) {
+                if (cancelled())
+                    break;
+                const int percent = percentOffset + static_cast<int>(50LL * i / pixelCount);
+                if (progress && percent > reported) {
+                    progress->percent = percent;
+                    reported = percent;
+                }
+                // The outcomes to come are in helpers' caches, and the pixels to come
+                // anywhere in the hole: both are asked for ahead.
+                if (i + 2 < pixelCount)
+                    __builtin_prefetch(&slots[(i + 2) % slotCount].state, 0, 3);
+                if (i + 4 < pixelCount)
+                    solver.prefetchForWriting(pixels[i + 4]);
+                fill(i);
+                pacing.pixelDone();
+                if (paused.load(std::memory_order_relaxed) == pacing.helpersWanted())
+                    paused.store(!pacing.helpersWanted(), std::memory_order_relaxed);
             }
-            // The outcomes to come are in helpers' caches, and the pixels to come
-            // anywhere in the hole: both are asked for ahead.
-            if (i + 2 < pixelCount)
-                __builtin_prefetch(&slots[(i + 2) % slotCount].state, 0, 3);
-            if (i + 4 < pixelCount)
-                solver.prefetchForWriting(pixels[i + 4]);
-            fill(i);
-            pacing.pixelDone();
-            if (paused.load(std::memory_order_relaxed) == pacing.helpersWanted())
-                paused.store(!pacing.helpersWanted(), std::memory_order_relaxed);
+        } catch (...) {
+            endPass(); // the helpers stop waiting for pixels
+            throw;
         }
-        {
-            std::lock_guard<std::mutex> lock(sleepMutex);
-            finished.store(true, std::memory_order_release);
-        }
-        wakeUp.notify_all();
+        endPass();
     });
 }
 
@@ -349,4 +350,13 @@ void SpeculativePass::sleepUntilWork()
         return finished.load(std::memory_order_acquire) || written.load(std::memory_order_acquire) != seen;
     });
     sleepers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void SpeculativePass::endPass()
+{
+    {
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        finished.store(true, std::memory_order_release);
+    }
+    wakeUp.notify_all();
 }

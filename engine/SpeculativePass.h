@@ -59,6 +59,7 @@ private:
 
     // helpers' side
     void serve();
+    void endPass();
     void searchAhead(long j);
     void sleepUntilWork();
 

@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <climits>
+#include <system_error>
+#include <thread>
 
 using namespace EngineFixtures;
 
@@ -87,6 +89,16 @@ const std::vector<cv::Point> spiral = {
 // fine, fewer than three would leave the search alone.
 const int teamThreads = 4;
 
+// Helper threads the system lets start, as a per-user thread limit would.
+std::atomic<int> helperStartsLeft{0};
+
+std::thread startWithinLimit(std::function<void()> body)
+{
+    if (helperStartsLeft.fetch_sub(1) <= 0)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(body));
+}
+
 } // namespace
 
 class LevelSolverTest : public QObject
@@ -120,6 +132,8 @@ private slots:
     void sourceRuns_findEverySource_data();
     void sourceRuns_findEverySource();
     void searchTeam_runsEveryShareOnce();
+    void searchTeam_refusedThreadsLeaveAWorkingTeam_data();
+    void searchTeam_refusedThreadsLeaveAWorkingTeam();
     void hugePageMatrices_work();
 };
 
@@ -669,6 +683,62 @@ void LevelSolverTest::searchTeam_runsEveryShareOnce()
                 QCOMPARE(count.load(), 1);
         }
     }
+}
+
+void LevelSolverTest::searchTeam_refusedThreadsLeaveAWorkingTeam_data()
+{
+    QTest::addColumn<int>("startsAllowed");
+    QTest::addColumn<int>("randomSamples");
+    QTest::newRow("no helper, every source") << 0 << 0;
+    QTest::newRow("one helper of three, every source") << 1 << 0;
+    QTest::newRow("two helpers of three, random search") << 2 << 200;
+    QTest::newRow("one helper of three, random search") << 1 << 200;
+}
+
+void LevelSolverTest::searchTeam_refusedThreadsLeaveAWorkingTeam()
+{
+    QFETCH(int, startsAllowed);
+    QFETCH(int, randomSamples);
+    struct RestoreStart
+    {
+        ~RestoreStart() { SearchTeam::startHelper = start; }
+        SearchTeam::HelperStart start = SearchTeam::startHelper;
+    } restore;
+    SearchTeam::startHelper = startWithinLimit;
+
+    helperStartsLeft = startsAllowed;
+    SearchTeam team(teamThreads);
+    QCOMPARE(team.size(), startsAllowed + 1);
+    std::vector<std::atomic<int>> calls(team.size());
+    team.run([&](int share) { ++calls[share]; });
+    for (const std::atomic<int> &count : calls)
+        QCOMPARE(count.load(), 1);
+
+    // a whole level, the same as the plain steps give
+    const cv::Size size = randomSamples > 0 ? cv::Size(150, 110) : cv::Size(90, 70);
+    const cv::Mat image = texturedImage(size.width, size.height);
+    const cv::Mat mask = holeMask(size, cv::Point(size.width / 3, size.height / 3),
+                                  cv::Size(size.width / 5, size.height / 6), size.width / 6);
+    Level fast(image, mask);
+    Level plain(image, mask);
+    SeedSource fastSeeds(3);
+    SeedSource plainSeeds(3);
+    LevelSolver fastSolver;
+    LevelSolver plainSolver;
+    for (LevelSolver *solver : {&fastSolver, &plainSolver}) {
+        solver->randomSamples = randomSamples;
+        solver->patchSize = randomSamples > 0 ? 16 : 100;
+    }
+    fastSolver.seeds = &fastSeeds;
+    fastSolver.teamSize = teamThreads;
+    helperStartsLeft = startsAllowed;
+    QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+    QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds));
+    QCOMPARE(countNonZero(fast.mask == 255), 0);
+    QVERIFY(sameBytes(fast.image, plain.image));
+    QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    if (startsAllowed > 0)
+        QVERIFY2(fastSolver.statistics().helperWork > 0, "the helpers that started did no work");
 }
 
 void LevelSolverTest::hugePageMatrices_work()
