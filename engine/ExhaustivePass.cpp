@@ -123,8 +123,7 @@ void ExhaustivePass::fill(const cv::Point &p)
         && static_cast<int>(work.scored.size()) <= maxElements)
         searchTogether(best, bestPos);
     else
-        for (const cv::Point &candidate : solver.sources)
-            solver.score(candidate, best, bestPos, work);
+        solver.tryEverySource(best, bestPos);
     solver.copyPixel(p, bestPos);
 }
 
@@ -260,25 +259,36 @@ void ExhaustivePass::scoreSlice(int s, std::uint64_t forJob, const Request &forR
     const int end = std::min(n, begin + sliceSize);
     int localBest = INT_MAX;
     long localIndex = begin;
-    for (int i = begin; i < end; ++i) {
+    auto bound = [&] {
         const std::uint64_t shared = sharedBest.load(std::memory_order_relaxed);
-        int bound = localBest;
+        int below = localBest;
         if ((shared >> 32) == forJob) {
             const int cost = static_cast<int>(static_cast<std::uint32_t>(shared));
             if (cost != INT_MAX)
-                bound = std::min(bound, cost + 1);
+                below = std::min(below, cost + 1);
         }
-        const std::uint32_t *at = packed.data() + packed.indexOf(sources[i].x, sources[i].y) * words;
-        const int total = withGuide ? solver.packedTotal<true>(view, at, bound)
-                                    : solver.packedTotal<false>(view, at, bound);
-        if (total >= bound)
-            continue;
+        return below;
+    };
+    auto offer = [&](long i, int total) {
+        if (total >= bound())
+            return;
         localBest = total;
         localIndex = i;
         std::uint64_t current = sharedBest.load(std::memory_order_relaxed);
         while ((current >> 32) == forJob && total < static_cast<int>(static_cast<std::uint32_t>(current))
                && !sharedBest.compare_exchange_weak(current, forJob << 32 | static_cast<std::uint32_t>(total),
                                                     std::memory_order_relaxed)) {
+        }
+    };
+    if (solver.scan.prepared()) {
+        // bounds only fall, so a block's total at or above its starting bound stays rejected
+        solver.scan.sweep(view, solver.runs, packed.data(), begin, end, bound,
+                          [&](std::uint32_t i, int total) { offer(i, total); });
+    } else {
+        for (int i = begin; i < end; ++i) {
+            const int below = bound();
+            const std::uint32_t *at = packed.data() + packed.indexOf(sources[i].x, sources[i].y) * words;
+            offer(i, withGuide ? solver.packedTotal<true>(view, at, below) : solver.packedTotal<false>(view, at, below));
         }
     }
     Slice &slice = slices[s];

@@ -237,6 +237,8 @@ void LevelSolver::prepareSearch()
     runs.build(sources, packed.region().tl(), packed.rowStride());
     // after buildCostTables
     unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
+    if (source->guide || !scan.prepare(costTable))
+        scan.clear();
     prepareSpiral();
     prepareTeam(hole);
     searchReady = true;
@@ -877,8 +879,21 @@ void LevelSolver::tryRandomSources(std::uint64_t seed, int &best, cv::Point &bes
 
 void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
 {
-    for (const cv::Point &candidate : sources)
-        score(candidate, best, bestPos, work);
+    if (!scan.prepared() || !work.everySourceFits || work.scored.empty()) {
+        for (const cv::Point &candidate : sources)
+            score(candidate, best, bestPos, work);
+        return;
+    }
+    long bestIndex = -1;
+    scan.sweep(viewOf(work), runs, packed.data(), 0, runs.count(), [&] { return best; },
+               [&](std::uint32_t i, int total) {
+                   if (total < best) {
+                       best = total;
+                       bestIndex = i;
+                   }
+               });
+    if (bestIndex >= 0)
+        bestPos = sources[static_cast<size_t>(bestIndex)];
 }
 
 // In one piece, as helper threads may read the element meanwhile.

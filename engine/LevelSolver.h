@@ -5,9 +5,11 @@
 #include "engine/LevelProgress.h"
 #include "engine/PackedLevel.h"
 #include "engine/PatchElement.h"
+#include "engine/PatchView.h"
 #include "engine/SearchTeam.h"
 #include "engine/SeedSource.h"
 #include "engine/SourceRuns.h"
+#include "engine/SourceScan.h"
 
 #include <opencv2/core.hpp>
 
@@ -82,25 +84,8 @@ private:
     friend class SpeculativePass;
     friend class ExhaustivePass;
 
-    // A patch element as the fast search scores it: its word offset from the
-    // candidate's own word in the packed level, and the colours it expects.
-    struct ScoredElement
-    {
-        int offset = 0;
-        uchar color[3] = {0, 0, 0};
-        uchar guideColor[3] = {0, 0, 0};
-    };
-
-    // A patch as the fast search sums it: its elements in that order, how many
-    // of them lie in the pixel's own row (at the front), and the cost of an
-    // unusable position.
-    struct PatchView
-    {
-        const ScoredElement *elements = nullptr;
-        int count = 0;
-        int leading = 0;
-        int unusable = 0;
-    };
+    using ScoredElement = ::ScoredElement;
+    using PatchView = ::PatchView;
 
     // One step of buildPatch's walk, with its word offset in the packed copy.
     struct SpiralStep
@@ -179,6 +164,7 @@ private:
     bool mirrorsTarget = false;        // target and source are the same matrices
     PackedLevel packed;
     SourceRuns runs;
+    SourceScan scan; // prepared only for levels without guide
     std::vector<SpiralStep> spiral;
 
     // The team, and the ways a pass can go with it.
