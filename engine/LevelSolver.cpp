@@ -239,6 +239,8 @@ void LevelSolver::prepareSearch()
     unusableCost = source->guide ? 3 * (guideTable[0] + 65536) : 3 * costTable[0];
     if (source->guide || !scan.prepare(costTable))
         scan.clear();
+    else if (randomSamples == 0)
+        scan.learnColours(sources, *source->image);
     prepareSpiral();
     prepareTeam(hole);
     searchReady = true;
@@ -884,6 +886,7 @@ void LevelSolver::tryEverySource(int &best, cv::Point &bestPos)
             score(candidate, best, bestPos, work);
         return;
     }
+    scan.orderElements(work.scored);
     long bestIndex = -1;
     scan.sweep(viewOf(work), runs, packed.data(), 0, runs.count(), [&] { return best; },
                [&](std::uint32_t i, int total) {

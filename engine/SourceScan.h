@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // The exhaustive search's sweep over the sources in list order, scoring the
 // consecutive candidates of a run a block at a time: on a processor with
@@ -29,6 +30,13 @@ public:
     static void setVectorUnit(bool on);
 
     void clear() { table = nullptr; }
+
+    // Learns how often each colour occurs among the level's sources (after prepare).
+    void learnColours(const std::vector<cv::Point> &sources, const cv::Mat &image);
+    // Puts the elements whose colours cost most against a typical source
+    // first, so that the partial sums reach the bound in fewer elements. Any
+    // order gives the same totals.
+    void orderElements(std::vector<ScoredElement> &elements) const;
 
     // Totals of the patch at the count (at most blockWidth) candidates whose
     // packed words are at[0], at[1], ...: exact where below bound, else some
@@ -59,6 +67,7 @@ public:
 private:
     void vectorTotals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
 
+    std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
     const int *table = nullptr;          // costTable, indexed by difference + 256
     alignas(64) unsigned char lowBytes[256] = {};  // cost of |difference|, low and high byte
     alignas(64) unsigned char highBytes[256] = {};
