@@ -120,8 +120,11 @@ void ExhaustivePass::fill(const cv::Point &p)
     solver.tryEarlierMatch(p, best, bestPos, work);
     solver.tryPropagation(p, best, bestPos, work);
     if (pacing.helpersWanted() && work.everySourceFits && !work.scored.empty()
-        && static_cast<int>(work.scored.size()) <= maxElements)
+        && static_cast<int>(work.scored.size()) <= maxElements) {
+        if (solver.scan.prepared())
+            solver.scan.orderElements(work.scored);
         searchTogether(best, bestPos);
+    }
     else
         solver.tryEverySource(best, bestPos);
     solver.copyPixel(p, bestPos);

@@ -164,7 +164,7 @@ FILLORA_VECTOR_TARGET inline __m512i totalOf(const BlockSums &a, const BlockSums
 
 } // namespace
 
-// Two elements a step, each into sums of its own so that their additions
+// Four elements a step, alternately into two sums so that their additions
 // overlap; the block stops after the step that takes every candidate to the bound.
 FILLORA_VECTOR_TARGET
 void SourceScan::vectorTotals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
@@ -186,15 +186,18 @@ void SourceScan::vectorTotals(const PatchView &patch, const std::uint32_t *at, i
     BlockSums odd = even;
     __m512i total = _mm512_setzero_si512();
     int k = 0;
-    for (; k + 1 < patch.count; k += 2) {
+    for (; k + 3 < patch.count; k += 4) {
         addElement(tables, patch.elements[k], at, valid, unusableCost, even);
         addElement(tables, patch.elements[k + 1], at, valid, unusableCost, odd);
+        addElement(tables, patch.elements[k + 2], at, valid, unusableCost, even);
+        addElement(tables, patch.elements[k + 3], at, valid, unusableCost, odd);
         total = totalOf(even, odd);
         if (__mmask16(_mm512_cmpge_epi32_mask(total, limit) | ~valid) == __mmask16(0xFFFF))
             break;
     }
-    if (k + 1 == patch.count) {
-        addElement(tables, patch.elements[k], at, valid, unusableCost, even);
+    if (k + 3 >= patch.count) {
+        for (; k < patch.count; ++k)
+            addElement(tables, patch.elements[k], at, valid, unusableCost, even);
         total = totalOf(even, odd);
     }
     _mm512_mask_storeu_epi32(totals, valid, total);
