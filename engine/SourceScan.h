@@ -12,7 +12,7 @@
 // AVX-512 (byte permutes and byte dot products) one block of sixteen is summed
 // at once, element by element, until every candidate's partial sum has reached
 // the bound; elsewhere the block is summed candidate by candidate as
-// LevelSolver::packedTotal does. Either way a candidate's total is exact where
+// PixelSearch::packedTotal does. Either way a candidate's total is exact where
 // it is below the bound, so the outcome is that of scoring one candidate after
 // the other. Only for levels without a guide, whose colour cost is the
 // symmetric table of buildCostTables.
