@@ -5,6 +5,8 @@
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
 #include "engine/SourceRuns.h"
+#include "engine/SourceScan.h"
+#include "engine/ValueBoundingRect.h"
 #include "tests/EngineFixtures.h"
 #include "tests/EngineTestTypes.h"
 #include "tests/PlainEngine.h"
@@ -131,6 +133,8 @@ private slots:
     void solveLevel_fixedSeedRepeats();
     void sourceRuns_findEverySource_data();
     void sourceRuns_findEverySource();
+    void sourceScan_blocksEqualPatchCost_data();
+    void sourceScan_blocksEqualPatchCost();
     void searchTeam_runsEveryShareOnce();
     void searchTeam_refusedThreadsLeaveAWorkingTeam_data();
     void searchTeam_refusedThreadsLeaveAWorkingTeam();
@@ -666,6 +670,85 @@ void LevelSolverTest::sourceRuns_findEverySource()
         const cv::Point &p = sources[i];
         QCOMPARE(runs.at(static_cast<std::uint32_t>(i)), p);
         QCOMPARE(runs.packedAt(static_cast<std::uint32_t>(i)), (p.y - origin.y) * stride + (p.x - origin.x));
+    }
+}
+
+void LevelSolverTest::sourceScan_blocksEqualPatchCost_data()
+{
+    QTest::addColumn<bool>("vectorUnit");
+    QTest::addColumn<bool>("bounded");
+    QTest::newRow("vector unit, exact totals") << true << false;
+    QTest::newRow("vector unit, bound") << true << true;
+    QTest::newRow("candidate by candidate, bound") << false << true;
+}
+
+void LevelSolverTest::sourceScan_blocksEqualPatchCost()
+{
+    QFETCH(bool, vectorUnit);
+    QFETCH(bool, bounded);
+    struct RestoreVectorUnit
+    {
+        ~RestoreVectorUnit() { SourceScan::setVectorUnit(on); }
+        bool on = SourceScan::vectorUnit();
+    } restore;
+    SourceScan::setVectorUnit(vectorUnit);
+    // Colours over the whole byte range (differences of 128 and more), runs of
+    // every length beside holes, and candidates whose patches reach past the
+    // image's edges and into the holes.
+    cv::Mat image(60, 70, CV_8UC3);
+    cv::RNG(11).fill(image, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat mask(image.size(), CV_8UC1, cv::Scalar(128));
+    cv::rectangle(mask, cv::Rect(30, 20, 9, 7), cv::Scalar(255), cv::FILLED);
+    for (int k = 0; k < 40; ++k)
+        mask.at<uchar>((k * 7) % 60, (k * 13) % 70) = (k % 3 == 0) ? 0 : 255;
+    Level level(image, mask);
+    LevelSolver tables;
+    tables.buildCostTables(0.0625, 0.0);
+    std::vector<cv::Point> sources;
+    for (int y = 0; y < mask.rows; ++y)
+        for (int x = 0; x < mask.cols; ++x)
+            if (mask.at<uchar>(y, x) == 128)
+                sources.emplace_back(x, y);
+    PixelSearch::Level searched;
+    searched.patchSize = 100;
+    searched.costTable = tables.costTable;
+    searched.guideTable = tables.guideTable;
+    searched.sources = &sources;
+    searched.target = &level.mats;
+    searched.source = &level.mats;
+    searched.nnf = &level.nnf;
+    PixelSearch search;
+    search.setLevel(searched);
+    search.prepare(valueBoundingRect(mask, 255));
+    QVERIFY(search.scan.prepared());
+
+    for (const cv::Point &p : {cv::Point(34, 23), cv::Point(1, 1), cv::Point(66, 57)}) {
+        search.beginPixel(p, search.work);
+        QVERIFY(search.work.everySourceFits);
+        const PatchView view = search.viewOf(search.work);
+        std::vector<int> plain(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            int best = INT_MAX;
+            cv::Point bestPos;
+            PixelSearch::patchCost(searched, search.work.patch, sources[i], best, bestPos);
+            plain[i] = best;
+        }
+        std::vector<int> sorted = plain;
+        std::sort(sorted.begin(), sorted.end());
+        const int bound = bounded ? sorted[sorted.size() / 20] : INT_MAX;
+        std::vector<int> offered;
+        search.scan.sweep(view, search.runs, search.packed.data(), 0, search.runs.count(), [&] { return bound; },
+                          [&](std::uint32_t i, int total) {
+                              QCOMPARE(i, std::uint32_t(offered.size()));
+                              offered.push_back(total);
+                          });
+        QCOMPARE(offered.size(), sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (plain[i] < bound)
+                QCOMPARE(offered[i], plain[i]);
+            else
+                QVERIFY(offered[i] >= bound);
+        }
     }
 }
 
