@@ -1,10 +1,11 @@
 // Writes a synthetic photo and a hole mask for fillora_bench:
 //
-//   make_bench_input WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED [GUIDE]]
+//   make_bench_input [--rectangle] WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED [GUIDE]]
 //
 // The photo has structure at several scales (soft shading, blotches, grain and a
 // few hard edges), so that the fill has real choices to make; the mask is a white
-// blob of about HOLE_PERCENT of the image on black. GUIDE, when named, gets a
+// blob of about HOLE_PERCENT of the image on black, or with --rectangle a white
+// rectangle of that share and the photo's proportions. GUIDE, when named, gets a
 // guide image: a few coloured lines across the hole on black, as guide lines
 // render.
 
@@ -69,6 +70,19 @@ cv::Mat synthesiseHole(const cv::Size &size, double percent)
     return mask;
 }
 
+// A rectangle of about the asked share of the image and its proportions, where
+// the ellipse would be.
+cv::Mat synthesiseRectangle(const cv::Size &size, double percent)
+{
+    const double side = std::sqrt(percent / 100.0);
+    const cv::Size hole(std::max(1, int(std::lround(size.width * side))), std::max(1, int(std::lround(size.height * side))));
+    const cv::Point centre(size.width * 9 / 20, size.height * 11 / 20);
+    cv::Mat mask(size, CV_8UC3, cv::Scalar(0, 0, 0));
+    const cv::Rect rect(centre.x - hole.width / 2, centre.y - hole.height / 2, hole.width, hole.height);
+    mask(rect & cv::Rect(cv::Point(), size)).setTo(cv::Scalar(255, 255, 255));
+    return mask;
+}
+
 // Guide lines through the hole's centre and beside it, in distinct colours.
 cv::Mat synthesiseGuide(const cv::Size &size)
 {
@@ -100,16 +114,17 @@ void write(const cv::Mat &mat, const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool rectangle = args.removeAll(QStringLiteral("--rectangle")) > 0;
     if (args.size() < 6 || args.size() > 8)
-        fail("usage: make_bench_input WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED [GUIDE]]");
+        fail("usage: make_bench_input [--rectangle] WIDTH HEIGHT HOLE_PERCENT PHOTO MASK [SEED [GUIDE]]");
     const cv::Size size(args[1].toInt(), args[2].toInt());
     const double percent = args[3].toDouble();
     if (size.width <= 0 || size.height <= 0 || percent <= 0 || percent >= 100)
         fail("the size must be positive and the hole share between 0 and 100");
     cv::RNG rng(args.size() >= 7 ? args[6].toULongLong() : 1);
     write(synthesisePhoto(size, rng), args[4]);
-    write(synthesiseHole(size, percent), args[5]);
+    write(rectangle ? synthesiseRectangle(size, percent) : synthesiseHole(size, percent), args[5]);
     if (args.size() == 8)
         write(synthesiseGuide(size), args[7]);
     return 0;

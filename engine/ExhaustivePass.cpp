@@ -3,7 +3,7 @@
 #include "engine/CpuRelax.h"
 
 #include "engine/LevelProgress.h"
-#include "engine/LevelSolver.h"
+#include "engine/PixelSearch.h"
 #include "engine/SearchTeam.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ struct ExhaustivePass::Request
     int count = 0;
     int leading = 0;
     int bound = INT_MAX;
-    LevelSolver::ScoredElement elements[maxElements];
+    ScoredElement elements[maxElements];
 };
 
 // A slice's outcome: its lowest total and the source index where it was met.
@@ -53,8 +53,8 @@ struct alignas(64) ExhaustivePass::Slice
     std::atomic<std::uint64_t> result{0}; // cost, source index << 32
 };
 
-ExhaustivePass::ExhaustivePass(LevelSolver &solver, SearchTeam &team)
-    : solver(solver)
+ExhaustivePass::ExhaustivePass(PixelSearch &search, SearchTeam &team)
+    : search(search)
     , team(team)
     , request(new Request)
     , elements(new std::atomic<std::uint64_t>[2 * maxElements])
@@ -63,15 +63,15 @@ ExhaustivePass::ExhaustivePass(LevelSolver &solver, SearchTeam &team)
 
 ExhaustivePass::~ExhaustivePass() = default;
 
-bool ExhaustivePass::suits(const LevelSolver &solver, const SearchTeam *team)
+bool ExhaustivePass::suits(const PixelSearch &search, const SearchTeam *team)
 {
-    return team && !team->alone() && team->size() >= 2 && solver.searchReady && solver.randomSamples == 0
-           && !solver.packed.empty() && solver.sources.size() >= 2 * minimumSliceSize;
+    return team && !team->alone() && team->size() >= 2 && search.ready() && search.level.randomSamples == 0
+           && !search.packed.empty() && search.sources().size() >= 2 * minimumSliceSize;
 }
 
 void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress)
 {
-    const int n = static_cast<int>(solver.sources.size());
+    const int n = static_cast<int>(search.sources().size());
     const int count = std::max(1, std::min(team.size() * slicesPerThread, n / minimumSliceSize));
     if (count != sliceCount) {
         // no helper is inside a job now: every state is that of a finished one
@@ -88,39 +88,46 @@ void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset,
             serve();
             return;
         }
-        const long long pixels = static_cast<long long>(order.size());
-        for (long long i = 0; i < pixels; ++i) {
-            if (cancelled())
-                break;
-            if (progress)
-                progress->percent = percentOffset + static_cast<int>(50 * i / pixels);
-            fill(order[i]);
-            pacing.pixelDone();
+        try {
+            const long long pixels = static_cast<long long>(order.size());
+            for (long long i = 0; i < pixels; ++i) {
+                if (cancelled())
+                    break;
+                if (progress)
+                    progress->percent = percentOffset + static_cast<int>(50 * i / pixels);
+                fill(order[i]);
+                pacing.pixelDone();
+            }
+        } catch (...) {
+            endPass(); // the helpers stop waiting for pixels
+            throw;
         }
-        finished.store(true, std::memory_order_release);
+        endPass();
     });
 }
 
 bool ExhaustivePass::cancelled() const
 {
-    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
+    return search.level.cancelFlag && search.level.cancelFlag->load(std::memory_order_relaxed);
 }
 
 void ExhaustivePass::fill(const cv::Point &p)
 {
-    LevelSolver::PixelWork &work = solver.work;
-    solver.beginPixel(p, work);
+    PixelSearch::PixelWork &work = search.work;
+    search.beginPixel(p, work);
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
-    solver.tryEarlierMatch(p, best, bestPos, work);
-    solver.tryPropagation(p, best, bestPos, work);
+    search.tryEarlierMatch(p, best, bestPos, work);
+    search.tryPropagation(p, best, bestPos, work);
     if (pacing.helpersWanted() && work.everySourceFits && !work.scored.empty()
-        && static_cast<int>(work.scored.size()) <= maxElements)
+        && static_cast<int>(work.scored.size()) <= maxElements) {
+        if (search.scan.prepared())
+            search.scan.orderElements(work.scored);
         searchTogether(best, bestPos);
+    }
     else
-        for (const cv::Point &candidate : solver.sources)
-            solver.score(candidate, best, bestPos, work);
-    solver.copyPixel(p, bestPos);
+        search.tryEverySource(best, bestPos);
+    search.copyPixel(p, bestPos);
 }
 
 // Posts the pixel's request, takes slices, then waits for the helpers' slices
@@ -157,7 +164,7 @@ void ExhaustivePass::searchTogether(int &best, cv::Point &bestPos)
         const int cost = static_cast<int>(static_cast<std::uint32_t>(result));
         if (cost < best) {
             best = cost;
-            bestPos = solver.sources[static_cast<size_t>(result >> 32)];
+            bestPos = search.sources()[static_cast<size_t>(result >> 32)];
         }
     }
 }
@@ -165,7 +172,7 @@ void ExhaustivePass::searchTogether(int &best, cv::Point &bestPos)
 void ExhaustivePass::post(int bound)
 {
     ++job;
-    const LevelSolver::PixelWork &work = solver.work;
+    const PixelSearch::PixelWork &work = search.work;
     Request &mine = *request;
     mine.job = job;
     mine.count = static_cast<int>(work.scored.size());
@@ -180,7 +187,7 @@ void ExhaustivePass::post(int bound)
                     | std::uint64_t(static_cast<std::uint32_t>(bound)) << 32,
                 std::memory_order_release);
     for (int k = 0; k < mine.count; ++k) {
-        const LevelSolver::ScoredElement &element = mine.elements[k];
+        const ScoredElement &element = mine.elements[k];
         elements[2 * k].store(static_cast<std::uint32_t>(element.offset) | std::uint64_t(element.color[0]) << 32
                                   | std::uint64_t(element.color[1]) << 40 | std::uint64_t(element.color[2]) << 48,
                               std::memory_order_release);
@@ -222,7 +229,7 @@ bool ExhaustivePass::copyRequest(std::uint64_t forJob, Request &copy)
     for (int k = 0; k < copy.count; ++k) {
         const std::uint64_t first = elements[2 * k].load(std::memory_order_acquire);
         const std::uint64_t second = elements[2 * k + 1].load(std::memory_order_acquire);
-        LevelSolver::ScoredElement &element = copy.elements[k];
+        ScoredElement &element = copy.elements[k];
         element.offset = static_cast<int>(static_cast<std::uint32_t>(first));
         for (int c = 0; c < 3; ++c) {
             element.color[c] = static_cast<uchar>(first >> (32 + 8 * c));
@@ -241,39 +248,50 @@ bool ExhaustivePass::copyRequest(std::uint64_t forJob, Request &copy)
 // as it wins when its slice comes first in the list.
 void ExhaustivePass::scoreSlice(int s, std::uint64_t forJob, const Request &forRequest, bool byHelper)
 {
-    LevelSolver::PatchView view;
+    PatchView view;
     view.elements = forRequest.elements;
     view.count = forRequest.count;
     view.leading = std::max(1, forRequest.leading);
-    view.unusable = solver.unusableCost;
-    const PackedLevel &packed = solver.packed;
+    view.unusable = search.unusableCost;
+    const PackedLevel &packed = search.packed;
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;
-    const std::vector<cv::Point> &sources = solver.sources;
+    const std::vector<cv::Point> &sources = search.sources();
     const int n = static_cast<int>(sources.size());
     const int begin = s * sliceSize;
     const int end = std::min(n, begin + sliceSize);
     int localBest = INT_MAX;
     long localIndex = begin;
-    for (int i = begin; i < end; ++i) {
+    auto bound = [&] {
         const std::uint64_t shared = sharedBest.load(std::memory_order_relaxed);
-        int bound = localBest;
+        int below = localBest;
         if ((shared >> 32) == forJob) {
             const int cost = static_cast<int>(static_cast<std::uint32_t>(shared));
             if (cost != INT_MAX)
-                bound = std::min(bound, cost + 1);
+                below = std::min(below, cost + 1);
         }
-        const std::uint32_t *at = packed.data() + packed.indexOf(sources[i].x, sources[i].y) * words;
-        const int total = withGuide ? solver.packedTotal<true>(view, at, bound)
-                                    : solver.packedTotal<false>(view, at, bound);
-        if (total >= bound)
-            continue;
+        return below;
+    };
+    auto offer = [&](long i, int total) {
+        if (total >= bound())
+            return;
         localBest = total;
         localIndex = i;
         std::uint64_t current = sharedBest.load(std::memory_order_relaxed);
         while ((current >> 32) == forJob && total < static_cast<int>(static_cast<std::uint32_t>(current))
                && !sharedBest.compare_exchange_weak(current, forJob << 32 | static_cast<std::uint32_t>(total),
                                                     std::memory_order_relaxed)) {
+        }
+    };
+    if (search.scan.prepared()) {
+        // bounds only fall, so a block's total at or above its starting bound stays rejected
+        search.scan.sweep(view, search.runs, packed.data(), begin, end, bound,
+                          [&](std::uint32_t i, int total) { offer(i, total); });
+    } else {
+        for (int i = begin; i < end; ++i) {
+            const int below = bound();
+            const std::uint32_t *at = packed.data() + packed.indexOf(sources[i].x, sources[i].y) * words;
+            offer(i, withGuide ? search.packedTotal<true>(view, at, below) : search.packedTotal<false>(view, at, below));
         }
     }
     Slice &slice = slices[s];
@@ -312,4 +330,9 @@ void ExhaustivePass::serve()
         if (takeSlice(local.job, true, &local))
             idleSince = Clock::now();
     }
+}
+
+void ExhaustivePass::endPass()
+{
+    finished.store(true, std::memory_order_release);
 }

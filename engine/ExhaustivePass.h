@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class LevelSolver;
+class PixelSearch;
 class SearchTeam;
 struct LevelProgress;
 
@@ -24,12 +24,12 @@ struct LevelProgress;
 class ExhaustivePass
 {
 public:
-    ExhaustivePass(LevelSolver &solver, SearchTeam &team);
+    ExhaustivePass(PixelSearch &search, SearchTeam &team);
     ~ExhaustivePass();
     ExhaustivePass(const ExhaustivePass &) = delete;
     ExhaustivePass &operator=(const ExhaustivePass &) = delete;
 
-    static bool suits(const LevelSolver &solver, const SearchTeam *team);
+    static bool suits(const PixelSearch &search, const SearchTeam *team);
 
     // fillPixel for order[0], order[1], ..., percent reported and the cancel
     // flag polled as LevelSolver::fillPass does.
@@ -53,8 +53,9 @@ private:
 
     // helpers' side
     void serve();
+    void endPass();
 
-    LevelSolver &solver;
+    PixelSearch &search;
     SearchTeam &team;
     int sliceCount = 0;
     int sliceSize = 0;

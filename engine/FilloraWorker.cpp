@@ -12,6 +12,8 @@
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
 
+#include <opencv2/core.hpp>
+
 #include <limits>
 #include <new>
 
@@ -58,6 +60,10 @@ void FilloraWorker::doWork()
     } catch (const std::bad_alloc &) {
         result = QImage();
         emit error(outOfMemoryText());
+    } catch (const cv::Exception &failure) {
+        // OpenCV reports a matrix it cannot allocate as an error of its own.
+        result = QImage();
+        emit error(failure.code == cv::Error::StsNoMem ? outOfMemoryText() : QString::fromLatin1(unknownErrorText));
     } catch (...) {
         result = QImage();
         emit error(QString::fromLatin1(unknownErrorText));

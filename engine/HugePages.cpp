@@ -1,7 +1,9 @@
 #include "engine/HugePages.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #ifdef __linux__
@@ -12,6 +14,9 @@ namespace {
 
 const size_t hugePageSize = size_t(2) << 20;
 const size_t cacheLine = 64;
+
+std::atomic<long> allocationCount{0};
+std::atomic<long> allocationLimit{-1}; // the count from which allocations fail; negative: none
 
 class HugePageAllocator : public cv::MatAllocator
 {
@@ -31,18 +36,18 @@ public:
             }
             total *= sizes[i];
         }
+        std::unique_ptr<cv::UMatData> u(new cv::UMatData(this));
         uchar *data = static_cast<uchar *>(data0);
         if (!data) {
             data = static_cast<uchar *>(allocateHugePages(total));
             if (!data)
-                CV_Error(cv::Error::StsNoMem, "failed to allocate a matrix");
+                throw std::bad_alloc();
         }
-        cv::UMatData *u = new cv::UMatData(this);
         u->data = u->origdata = data;
         u->size = total;
         if (data0)
             u->flags |= cv::UMatData::USER_ALLOCATED;
-        return u;
+        return u.release();
     }
 
     bool allocate(cv::UMatData *u, cv::AccessFlag, cv::UMatUsageFlags) const override
@@ -63,8 +68,22 @@ public:
 
 } // namespace
 
+void limitHugePageAllocations(long allowed)
+{
+    allocationLimit.store(allowed < 0 ? -1 : allocationCount.load() + allowed);
+}
+
+long hugePageAllocationCount()
+{
+    return allocationCount.load();
+}
+
 void *allocateHugePages(size_t bytes)
 {
+    const long number = allocationCount.fetch_add(1);
+    const long limit = allocationLimit.load(std::memory_order_relaxed);
+    if (limit >= 0 && number >= limit)
+        return nullptr;
     const bool large = bytes >= hugePageThreshold;
     const size_t alignment = large ? hugePageSize : cacheLine;
     const size_t rounded = (bytes + alignment - 1) / alignment * alignment;

@@ -16,6 +16,12 @@ const size_t hugePageThreshold = size_t(2) << 20;
 
 // At least 64-byte aligned; null when the allocation fails. Release with freeHugePages.
 void *allocateHugePages(size_t bytes);
+
+// For tests of running out of memory: after allowed more allocations, every
+// further one fails, until a negative limit lifts the limit again.
+void limitHugePageAllocations(long allowed);
+// allocateHugePages calls since the process began.
+long hugePageAllocationCount();
 void freeHugePages(void *data);
 
 // Asks for huge pages under the part of [data, data + bytes) that covers whole
@@ -24,6 +30,8 @@ void adviseHugePages(void *data, size_t bytes);
 
 // An allocator for cv::Mat that places matrices of hugePageThreshold bytes or more
 // on huge pages and smaller ones on the ordinary heap. It lives as long as the process.
+// It throws std::bad_alloc when it cannot allocate; cv::Mat then falls back to
+// OpenCV's own allocator, which reports a failure as cv::Error::StsNoMem.
 cv::MatAllocator *hugePageAllocator();
 
 // An uninitialised matrix from hugePageAllocator.

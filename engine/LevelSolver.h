@@ -3,11 +3,10 @@
 #include "engine/CancelFlag.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
-#include "engine/PackedLevel.h"
 #include "engine/PatchElement.h"
+#include "engine/PixelSearch.h"
 #include "engine/SearchTeam.h"
 #include "engine/SeedSource.h"
-#include "engine/SourceRuns.h"
 
 #include <opencv2/core.hpp>
 
@@ -17,13 +16,9 @@
 #include <memory>
 #include <vector>
 
-class NearbyCandidates;
 class PipelinedPass;
 class SpeculativePass;
 class ExhaustivePass;
-
-// A nearest-neighbour field element that holds no match yet.
-const cv::Point unsetMatch(-1, -1);
 
 // The working record of one pyramid level: search parameters, cost tables and
 // the matrices being filled. The driver sets the parameters, the level solver
@@ -78,108 +73,13 @@ public:
     Statistics statistics() const;
 
 private:
-    friend class PipelinedPass;
-    friend class SpeculativePass;
-    friend class ExhaustivePass;
-
-    // A patch element as the fast search scores it: its word offset from the
-    // candidate's own word in the packed level, and the colours it expects.
-    struct ScoredElement
-    {
-        int offset = 0;
-        uchar color[3] = {0, 0, 0};
-        uchar guideColor[3] = {0, 0, 0};
-    };
-
-    // A patch as the fast search sums it: its elements in that order, how many
-    // of them lie in the pixel's own row (at the front), and the cost of an
-    // unusable position.
-    struct PatchView
-    {
-        const ScoredElement *elements = nullptr;
-        int count = 0;
-        int leading = 0;
-        int unusable = 0;
-    };
-
-    // One step of buildPatch's walk, with its word offset in the packed copy.
-    struct SpiralStep
-    {
-        int dx = 0;
-        int dy = 0;
-        long offset = 0;
-        int ring = 0; // the square ring it lies on: max(|dx|, |dy|)
-    };
-
-    // What another thread's search of a pixel records so that its outcome can
-    // be checked against pixels written meanwhile (see SpeculativePass): it
-    // never reads the matrices themselves, only the packed copy and the field.
-    struct Speculation
-    {
-        bool refused = false;                 // it needed the matrices
-        int walkReach = 0;                    // how far the patch walk went
-        NearbyCandidates *nearby = nullptr;   // candidates near the pixels of the pass
-    };
-
-    // A pixel's search in the making; the caller's own, and one per helper.
-    struct PixelWork
-    {
-        std::vector<PatchElement> patch;   // in the walk's order
-        std::vector<ScoredElement> scored; // in the order the fast search sums it
-        cv::Rect extent;                   // offsets spanned by the patch, inclusive
-        bool everySourceFits = false;      // every source's patch lies in the packed copy
-        int leadingCount = 0;              // elements of the pixel's own row, at the front of scored
-        std::vector<cv::Point> tried;      // candidates already scored for this pixel
-        std::vector<cv::Point> drawn;      // the random search's candidates (plain way)
-        Speculation *speculation = nullptr;
-    };
-
+    PixelSearch::Level levelOf() const;
     bool cancelled() const;
-    void fillPlainly(const cv::Point &p, std::uint64_t seed);
-    void fillFast(const cv::Point &p, std::uint64_t seed);
-    void searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork &w, int &best, cv::Point &bestPos);
-    void beginPixel(const cv::Point &p, PixelWork &w) const;
-    void prepareSpiral();
-    bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
-    void prefetchSurroundings(const cv::Point &p) const;
-    void prefetchMatches(const cv::Point &p) const;
-    void prefetchForWriting(const cv::Point &p) const;
-    void prepareElements(PixelWork &w) const;
-    void finishElements(PixelWork &w, int leadingCount, const cv::Rect &extent) const;
-    bool packedFits(const cv::Point &candidate, const PixelWork &w) const;
-    void score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const;
-    template <bool withGuide>
-    int elementCost(const ScoredElement &element, std::uint32_t word, const std::uint32_t *wordAt) const;
-    template <bool withGuide>
-    int packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const;
-    template <bool withGuide>
-    int leadingTotal(const PatchView &patch, const std::uint32_t *at) const;
-    PatchView viewOf(const PixelWork &w) const;
-    int searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
-                     NearbyCandidates *nearby) const;
-    void prefetchAhead(const cv::Point &candidate) const;
-    void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
-
-    void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
-    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
-    void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const;
-    void tryEverySource(int &best, cv::Point &bestPos);
-    int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
     void prepareTeam(const cv::Rect &hole); // hole: valueBoundingRect of the target's 255 bytes
-    void copyPixel(const cv::Point &p, const cv::Point &from);
-    void storeMatch(const cv::Point &p, const cv::Point &match);
 
     SeedSource tickSeeds;
-    // Buffers reused for every pixel, so that nothing is allocated per pixel.
-    PixelWork work;
-    int unusableCost = 0;              // of an unusable patch position, with or without guide
     std::vector<std::uint64_t> passSeeds;
-
-    bool searchReady = false;
-    bool mirrorsTarget = false;        // target and source are the same matrices
-    PackedLevel packed;
-    SourceRuns runs;
-    std::vector<SpiralStep> spiral;
+    PixelSearch search;
 
     // The team, and the ways a pass can go with it.
     std::unique_ptr<SearchTeam> team;

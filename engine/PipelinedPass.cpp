@@ -3,7 +3,7 @@
 #include "engine/CpuRelax.h"
 
 #include "engine/LevelProgress.h"
-#include "engine/LevelSolver.h"
+#include "engine/PixelSearch.h"
 #include "engine/NearbyCandidates.h"
 #include "engine/SearchTeam.h"
 
@@ -45,7 +45,7 @@ struct PipelinedPass::Search
     int bound = 0;
     int count = 0;
     int leading = 0;
-    LevelSolver::ScoredElement elements[maxElements];
+    ScoredElement elements[maxElements];
     // outcome
     int cost = INT_MAX;
     long bestIndex = -1;
@@ -85,8 +85,8 @@ struct PipelinedPass::Provisional
     Search search;
 };
 
-PipelinedPass::PipelinedPass(LevelSolver &solver, SearchTeam &team)
-    : solver(solver)
+PipelinedPass::PipelinedPass(PixelSearch &pixelSearch, SearchTeam &team)
+    : pixelSearch(pixelSearch)
     , team(team)
     , window(new Provisional[windowPixels])
     , slots(new Slot[slotCount])
@@ -95,10 +95,10 @@ PipelinedPass::PipelinedPass(LevelSolver &solver, SearchTeam &team)
 
 PipelinedPass::~PipelinedPass() = default;
 
-bool PipelinedPass::suits(const LevelSolver &solver, const SearchTeam *team, size_t pixels)
+bool PipelinedPass::suits(const PixelSearch &pixelSearch, const SearchTeam *team, size_t pixels)
 {
-    return team && !team->alone() && team->size() >= 2 && solver.searchReady && solver.mirrorsTarget
-           && !solver.packed.empty() && solver.randomSamples > 0 && solver.patchSize <= maxElements
+    return team && !team->alone() && team->size() >= 2 && pixelSearch.ready() && pixelSearch.mirrorsTarget
+           && !pixelSearch.packed.empty() && pixelSearch.level.randomSamples > 0 && pixelSearch.level.patchSize <= maxElements
            && pixels >= smallestPass;
 }
 
@@ -118,76 +118,77 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
             serve();
             return;
         }
-        int reported = -1;
-        for (;;) {
-            // The oldest search's state comes from a helper's cache: asked for
-            // now, looked at after the next pixel.
-            if (oldest < next && window[oldest % windowPixels].searching)
-                __builtin_prefetch(&slots[window[oldest % windowPixels].task % slotCount].state, 0, 3);
-            while (retireOldest(false)) {
-            }
-            if (next >= n) {
-                if (oldest >= n)
+        try {
+            int reported = -1;
+            for (;;) {
+                // The oldest search's state comes from a helper's cache: asked for
+                // now, looked at after the next pixel.
+                if (oldest < next && window[oldest % windowPixels].searching)
+                    __builtin_prefetch(&slots[window[oldest % windowPixels].task % slotCount].state, 0, 3);
+                while (retireOldest(false)) {
+                }
+                if (next >= n) {
+                    if (oldest >= n)
+                        break;
+                    retireOldest(true);
+                    continue;
+                }
+                const Provisional &first = window[oldest % windowPixels];
+                const bool searchesFull = oldest < next && first.searching
+                                          && nextTask - first.task >= slotCount - 1;
+                if (next - oldest >= windowPixels - 1 || searchesFull) {
+                    retireOldest(true);
+                    continue;
+                }
+                if (cancelled()) {
+                    // What is provisional is settled, and nothing is filled again.
+                    while (oldest < next)
+                        if (!retireOldest(true))
+                            break;
                     break;
-                retireOldest(true);
-                continue;
+                }
+                // The order is known, so the memory of the pixels to come is asked
+                // for while this one is filled: the surroundings two pixels ahead, and
+                // the candidates that the earlier match and the propagation of the
+                // next pixel will try (read from the field fetched a pixel ago).
+                if (next + 2 < n)
+                    pixelSearch.prefetchSurroundings(pixels[next + 2]);
+                if (next + 1 < n)
+                    pixelSearch.prefetchMatches(pixels[next + 1]);
+                const int percent = percentOffset + static_cast<int>(50LL * next / n);
+                if (progress && percent > reported) {
+                    progress->percent = percent;
+                    reported = percent;
+                }
+                if (pacing.helpersWanted()) {
+                    fillProvisionally(next);
+                } else {
+                    // the machine is busy: one pixel after the other, as if alone
+                    while (oldest < next)
+                        if (!retireOldest(true))
+                            break;
+                    if (oldest == next)
+                        fillCompletely(next);
+                }
+                pacing.pixelDone();
             }
-            const Provisional &first = window[oldest % windowPixels];
-            const bool searchesFull = oldest < next && first.searching
-                                      && nextTask - first.task >= slotCount - 1;
-            if (next - oldest >= windowPixels - 1 || searchesFull) {
-                retireOldest(true);
-                continue;
-            }
-            if (cancelled()) {
-                // What is provisional is settled, and nothing is filled again.
-                while (oldest < next)
-                    if (!retireOldest(true))
-                        break;
-                break;
-            }
-            // The order is known, so the memory of the pixels to come is asked
-            // for while this one is filled: the surroundings two pixels ahead, and
-            // the candidates that the earlier match and the propagation of the
-            // next pixel will try (read from the field fetched a pixel ago).
-            if (next + 2 < n)
-                solver.prefetchSurroundings(pixels[next + 2]);
-            if (next + 1 < n)
-                solver.prefetchMatches(pixels[next + 1]);
-            const int percent = percentOffset + static_cast<int>(50LL * next / n);
-            if (progress && percent > reported) {
-                progress->percent = percent;
-                reported = percent;
-            }
-            if (pacing.helpersWanted()) {
-                fillProvisionally(next);
-            } else {
-                // the machine is busy: one pixel after the other, as if alone
-                while (oldest < next)
-                    if (!retireOldest(true))
-                        break;
-                if (oldest == next)
-                    fillCompletely(next);
-            }
-            pacing.pixelDone();
+        } catch (...) {
+            endPass(); // the helpers stop waiting for pixels
+            throw;
         }
-        {
-            std::lock_guard<std::mutex> lock(sleepMutex);
-            finished.store(true, std::memory_order_seq_cst);
-        }
-        wakeUp.notify_all();
+        endPass();
     });
 }
 
 bool PipelinedPass::cancelled() const
 {
-    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
+    return pixelSearch.level.cancelFlag && pixelSearch.level.cancelFlag->load(std::memory_order_relaxed);
 }
 
 void PipelinedPass::markNearBlocks()
 {
-    blockColumns = NearbyCandidates::markBlocks(solver.packed.region(), *order, nearBlocks);
-    provisionalInBlock.reset(nearBlocks.size(), blockColumns, solver.packed.rowStride());
+    blockColumns = NearbyCandidates::markBlocks(pixelSearch.packed.region(), *order, nearBlocks);
+    provisionalInBlock.reset(nearBlocks.size(), blockColumns, pixelSearch.packed.rowStride());
 }
 
 // The patch, earlier match and propagation of pixel i, then its fill from their
@@ -197,8 +198,8 @@ void PipelinedPass::markNearBlocks()
 void PipelinedPass::fillProvisionally(long i)
 {
     const cv::Point p = (*order)[i];
-    LevelSolver::PixelWork &work = solver.work;
-    solver.beginPixel(p, work);
+    PixelSearch::PixelWork &work = pixelSearch.work;
+    pixelSearch.beginPixel(p, work);
     const bool searchable = work.everySourceFits && !work.scored.empty()
                             && static_cast<int>(work.scored.size()) <= maxElements;
     if (!searchable) {
@@ -212,15 +213,15 @@ void PipelinedPass::fillProvisionally(long i)
     }
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
-    solver.tryEarlierMatch(p, best, bestPos, work);
-    solver.tryPropagation(p, best, bestPos, work);
+    pixelSearch.tryEarlierMatch(p, best, bestPos, work);
+    pixelSearch.tryPropagation(p, best, bestPos, work);
     Provisional &pixel = window[i % windowPixels];
     pixel.p = p;
     pixel.best = best;
     pixel.searching = best != 0;
     if (!pixel.searching && oldest == i) {
         // nothing before it is provisional and it needs no search: final at once
-        solver.copyPixel(p, bestPos);
+        pixelSearch.copyPixel(p, bestPos);
         oldest = next = i + 1;
         return;
     }
@@ -241,7 +242,7 @@ void PipelinedPass::fillProvisionally(long i)
 
 void PipelinedPass::fillCompletely(long i)
 {
-    solver.fillFast((*order)[i], (*seeds)[i]);
+    pixelSearch.fill((*order)[i], (*seeds)[i]);
     oldest = next = i + 1;
 }
 
@@ -251,19 +252,19 @@ void PipelinedPass::writePixel(long i, const cv::Point &from, bool provisional)
     Provisional &pixel = window[i % windowPixels];
     const cv::Point p = pixel.p;
     if (provisional) {
-        const uchar *color = solver.target->image->ptr<uchar>(p.y) + 3 * p.x;
+        const uchar *color = pixelSearch.level.target->image->ptr<uchar>(p.y) + 3 * p.x;
         std::copy(color, color + 3, pixel.oldColor);
-        pixel.oldMask = solver.target->mask->ptr<uchar>(p.y)[p.x];
-        const int *match = solver.nnf->ptr<int>(p.y) + 2 * p.x;
+        pixel.oldMask = pixelSearch.level.target->mask->ptr<uchar>(p.y)[p.x];
+        const int *match = pixelSearch.level.nnf->ptr<int>(p.y) + 2 * p.x;
         pixel.oldMatch[0] = match[0];
         pixel.oldMatch[1] = match[1];
-        pixel.packedIndex = solver.packed.covers(p.x, p.y) ? solver.packed.indexOf(p.x, p.y) : -1;
+        pixel.packedIndex = pixelSearch.packed.covers(p.x, p.y) ? pixelSearch.packed.indexOf(p.x, p.y) : -1;
         if (pixel.packedIndex >= 0) {
-            pixel.oldWord = solver.packed.wordAt(pixel.packedIndex);
+            pixel.oldWord = pixelSearch.packed.wordAt(pixel.packedIndex);
             noteBlock(pixel.packedIndex, 1);
         }
     }
-    solver.copyPixel(p, from);
+    pixelSearch.copyPixel(p, from);
 }
 
 void PipelinedPass::noteBlock(long packedIndex, int change)
@@ -349,7 +350,7 @@ void PipelinedPass::finishSearch(Provisional &pixel)
         // saw the wrong value and are filled again
         undoFrom(i + 1);
         ++refilled;
-        solver.copyPixel(pixel.p, solver.packed.positionOf(search.bestIndex));
+        pixelSearch.copyPixel(pixel.p, pixelSearch.packed.positionOf(search.bestIndex));
     }
     if (pixel.packedIndex >= 0)
         noteBlock(pixel.packedIndex, -1);
@@ -360,7 +361,7 @@ void PipelinedPass::finishSearch(Provisional &pixel)
 // pixel (its own included, which it should have seen unfilled).
 bool PipelinedPass::searchMetProvisional(const Provisional &pixel, const Search &search) const
 {
-    const long stride = solver.packed.rowStride();
+    const long stride = pixelSearch.packed.rowStride();
     const cv::Rect &extent = pixel.extent;
     for (int k = 0; k < search.nearbyCount; ++k) {
         const long cy = search.nearby[k] / stride;
@@ -390,13 +391,13 @@ void PipelinedPass::undoFrom(long i)
         if (pixel.searching)
             withdraw(pixel);
         const cv::Point p = pixel.p;
-        std::copy(pixel.oldColor, pixel.oldColor + 3, solver.target->image->ptr<uchar>(p.y) + 3 * p.x);
-        solver.target->mask->ptr<uchar>(p.y)[p.x] = pixel.oldMask;
-        int *match = solver.nnf->ptr<int>(p.y) + 2 * p.x;
+        std::copy(pixel.oldColor, pixel.oldColor + 3, pixelSearch.level.target->image->ptr<uchar>(p.y) + 3 * p.x);
+        pixelSearch.level.target->mask->ptr<uchar>(p.y)[p.x] = pixel.oldMask;
+        int *match = pixelSearch.level.nnf->ptr<int>(p.y) + 2 * p.x;
         match[0] = pixel.oldMatch[0];
         match[1] = pixel.oldMatch[1];
         if (pixel.packedIndex >= 0) {
-            solver.packed.setWord(pixel.packedIndex, pixel.oldWord);
+            pixelSearch.packed.setWord(pixel.packedIndex, pixel.oldWord);
             noteBlock(pixel.packedIndex, -1);
         }
     }
@@ -437,7 +438,7 @@ void PipelinedPass::post(Provisional &pixel)
                          | std::uint64_t(search.leading) << 48,
                      std::memory_order_release);
     for (int k = 0; k < search.count; ++k) {
-        const LevelSolver::ScoredElement &element = search.elements[k];
+        const ScoredElement &element = search.elements[k];
         slot.elements[2 * k].store(static_cast<std::uint32_t>(element.offset) | std::uint64_t(element.color[0]) << 32
                                        | std::uint64_t(element.color[1]) << 40
                                        | std::uint64_t(element.color[2]) << 48,
@@ -461,14 +462,14 @@ void PipelinedPass::post(Provisional &pixel)
 void PipelinedPass::runHere(Provisional &pixel)
 {
     Search &search = pixel.search;
-    NearbyCandidates nearby(nearBlocks.data(), solver.packed.rowStride(), blockColumns);
-    LevelSolver::PatchView view;
+    NearbyCandidates nearby(nearBlocks.data(), pixelSearch.packed.rowStride(), blockColumns);
+    PatchView view;
     view.elements = search.elements;
     view.count = search.count;
     view.leading = search.leading;
-    view.unusable = solver.unusableCost;
+    view.unusable = pixelSearch.unusableCost;
     long bestIndex = -1;
-    search.cost = solver.searchRandom(view, search.seed, search.bound, bestIndex, &nearby);
+    search.cost = pixelSearch.searchRandom(view, search.seed, search.bound, bestIndex, &nearby);
     search.bestIndex = bestIndex;
     search.nearbyCount = nearby.count;
     std::copy(nearby.indices, nearby.indices + std::min(nearby.count, NearbyCandidates::capacity), search.nearby);
@@ -514,7 +515,7 @@ bool PipelinedPass::claimAndSearch(std::uint64_t task)
     for (int k = 0; k < search.count; ++k) {
         const std::uint64_t first = slot.elements[2 * k].load(std::memory_order_acquire);
         const std::uint64_t second = slot.elements[2 * k + 1].load(std::memory_order_acquire);
-        LevelSolver::ScoredElement &element = search.elements[k];
+        ScoredElement &element = search.elements[k];
         element.offset = static_cast<int>(static_cast<std::uint32_t>(first));
         for (int c = 0; c < 3; ++c) {
             element.color[c] = static_cast<uchar>(first >> (32 + 8 * c));
@@ -524,14 +525,14 @@ bool PipelinedPass::claimAndSearch(std::uint64_t task)
     // The request is whole only if the slot was not withdrawn while it was copied.
     if (slot.state.load(std::memory_order_relaxed) != stateOf(task, isClaimed) || search.count == 0)
         return false;
-    NearbyCandidates nearby(nearBlocks.data(), solver.packed.rowStride(), blockColumns);
-    LevelSolver::PatchView view;
+    NearbyCandidates nearby(nearBlocks.data(), pixelSearch.packed.rowStride(), blockColumns);
+    PatchView view;
     view.elements = search.elements;
     view.count = search.count;
     view.leading = std::max(1, search.leading);
-    view.unusable = solver.unusableCost;
+    view.unusable = pixelSearch.unusableCost;
     long bestIndex = -1;
-    const int cost = solver.searchRandom(view, search.seed, search.bound, bestIndex, &nearby);
+    const int cost = pixelSearch.searchRandom(view, search.seed, search.bound, bestIndex, &nearby);
     expected = stateOf(task, isClaimed);
     if (!slot.state.compare_exchange_strong(expected, stateOf(task, isWriting), std::memory_order_acq_rel))
         return false; // withdrawn meanwhile: nobody wants it
@@ -555,4 +556,13 @@ void PipelinedPass::sleepUntilPosted()
         return finished.load(std::memory_order_acquire) || posted.load(std::memory_order_acquire) != seen;
     });
     sleepers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void PipelinedPass::endPass()
+{
+    {
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        finished.store(true, std::memory_order_seq_cst);
+    }
+    wakeUp.notify_all();
 }

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-class LevelSolver;
+class PixelSearch;
 class SearchTeam;
 struct LevelProgress;
 
@@ -36,13 +36,13 @@ struct LevelProgress;
 class PipelinedPass
 {
 public:
-    PipelinedPass(LevelSolver &solver, SearchTeam &team);
+    PipelinedPass(PixelSearch &pixelSearch, SearchTeam &team);
     ~PipelinedPass();
     PipelinedPass(const PipelinedPass &) = delete;
     PipelinedPass &operator=(const PipelinedPass &) = delete;
 
     // Whether a pass of the solver's current level can go this way.
-    static bool suits(const LevelSolver &solver, const SearchTeam *team, size_t pixels);
+    static bool suits(const PixelSearch &pixelSearch, const SearchTeam *team, size_t pixels);
 
     // fillPixel for order[0], order[1], ... with seeds[i] the generator seed of
     // order[i], percent reported and the cancel flag polled as LevelSolver::fillPass does.
@@ -75,10 +75,11 @@ private:
 
     // helpers' side
     void serve();
+    void endPass();
     bool claimAndSearch(std::uint64_t task);
     void sleepUntilPosted();
 
-    LevelSolver &solver;
+    PixelSearch &pixelSearch;
     SearchTeam &team;
 
     const std::vector<cv::Point> *order = nullptr;

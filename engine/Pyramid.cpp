@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -77,6 +78,17 @@ cv::Mat unsetField(const cv::Size &size)
     return field;
 }
 
+// On a thread of its own; where the system refuses one, when it is asked for.
+std::future<cv::Mat> makeFieldMeanwhile(const cv::Size &size)
+{
+    const auto make = [size] { return unsetField(size); };
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, make);
+    }
+}
+
 } // namespace
 
 int pyramidLevelCount(int columns, int rows)
@@ -132,10 +144,8 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
         // The finer level's field is made meanwhile: the first touch of a fresh
         // buffer of that size (192 MB at 24 megapixels) takes long enough to show.
         std::future<cv::Mat> finerField;
-        if (j > 0) {
-            const cv::Size finerSize = images[j - 1].size();
-            finerField = std::async(std::launch::async, [finerSize] { return unsetField(finerSize); });
-        }
+        if (j > 0)
+            finerField = makeFieldMeanwhile(images[j - 1].size());
         {
             const LevelParameters parameters = parametersOf(j, coarsest);
             LevelSolver solver;

@@ -3,6 +3,8 @@
 #include "engine/CpuRelax.h"
 
 #include <chrono>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -20,13 +22,26 @@ const int stretchLength = 32;
 const int busyStalls = 4;
 const long longestSpellAlone = 1 << 16;
 
+std::thread startThread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
 } // namespace
+
+SearchTeam::HelperStart SearchTeam::startHelper = startThread;
 
 SearchTeam::SearchTeam(int threads)
     : shares(new Share[std::max(1, threads)])
 {
-    for (int share = 1; share < threads; ++share)
-        helpers.emplace_back([this, share] { helperLoop(share); });
+    try {
+        helpers.reserve(std::max(0, threads - 1));
+        for (int share = 1; share < threads; ++share)
+            helpers.push_back(startHelper([this, share] { helperLoop(share); }));
+    } catch (const std::system_error &) {
+        // fewer helpers: the shares are those of the threads that started
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 SearchTeam::~SearchTeam()

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,7 +28,14 @@ class SearchTeam
 public:
     using Work = void (*)(void *context, int share);
 
-    // threads counts the caller; 1 or less makes a team without helpers.
+    // Starts one helper thread running body, or throws std::system_error as
+    // std::thread does when the system refuses a thread. Tests replace it.
+    using HelperStart = std::thread (*)(std::function<void()> body);
+    static HelperStart startHelper;
+
+    // threads counts the caller; 1 or less makes a team without helpers. When
+    // the system refuses some of the helpers (a per-user thread limit, no memory
+    // for a stack), the team goes on with those that started, or alone.
     explicit SearchTeam(int threads);
     ~SearchTeam();
     SearchTeam(const SearchTeam &) = delete;

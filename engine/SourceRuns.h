@@ -28,6 +28,12 @@ public:
         return cv::Point(startX[run] + static_cast<int>(index - firsts[run]), startY[run]);
     }
 
+    // How many sources from index on lie next to each other in its row.
+    std::uint32_t runLengthFrom(std::uint32_t index) const
+    {
+        return firsts[runOf(index) + 1] - index;
+    }
+
     // The packed index of sources[index].
     long packedAt(std::uint32_t index) const
     {

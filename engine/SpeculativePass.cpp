@@ -3,7 +3,7 @@
 #include "engine/CpuRelax.h"
 
 #include "engine/LevelProgress.h"
-#include "engine/LevelSolver.h"
+#include "engine/PixelSearch.h"
 #include "engine/NearbyCandidates.h"
 #include "engine/SearchTeam.h"
 
@@ -86,8 +86,8 @@ struct SpeculativePass::Outcome
     std::uint32_t nearby[NearbyCandidates::capacity];
 };
 
-SpeculativePass::SpeculativePass(LevelSolver &solver, SearchTeam &team)
-    : solver(solver)
+SpeculativePass::SpeculativePass(PixelSearch &search, SearchTeam &team)
+    : search(search)
     , team(team)
     , slots(new Slot[slotCount])
     , recentIndex(slotCount, -1)
@@ -96,10 +96,10 @@ SpeculativePass::SpeculativePass(LevelSolver &solver, SearchTeam &team)
 
 SpeculativePass::~SpeculativePass() = default;
 
-bool SpeculativePass::suits(const LevelSolver &solver, const SearchTeam *team, size_t pixels)
+bool SpeculativePass::suits(const PixelSearch &search, const SearchTeam *team, size_t pixels)
 {
-    return team && !team->alone() && team->size() >= 2 && solver.searchReady && solver.mirrorsTarget
-           && !solver.packed.empty() && solver.randomSamples > 0 && pixels >= smallestPass;
+    return team && !team->alone() && team->size() >= 2 && search.ready() && search.mirrorsTarget
+           && !search.packed.empty() && search.level.randomSamples > 0 && pixels >= smallestPass;
 }
 
 void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vector<std::uint64_t> &pixelSeeds,
@@ -108,8 +108,8 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
     order = &pixels;
     seeds = &pixelSeeds;
     pixelCount = static_cast<long>(pixels.size());
-    blockColumns = NearbyCandidates::markBlocks(solver.packed.region(), pixels, nearBlocks);
-    recentInBlock.reset(nearBlocks.size(), blockColumns, solver.packed.rowStride());
+    blockColumns = NearbyCandidates::markBlocks(search.packed.region(), pixels, nearBlocks);
+    recentInBlock.reset(nearBlocks.size(), blockColumns, search.packed.rowStride());
     std::fill(recentIndex.begin(), recentIndex.end(), -1);
     for (long k = 0; k < slotCount; ++k)
         slots[k].state.store(0, std::memory_order_relaxed);
@@ -123,37 +123,38 @@ void SpeculativePass::run(const std::vector<cv::Point> &pixels, const std::vecto
             serve();
             return;
         }
-        int reported = -1;
-        for (long i = 0; i < pixelCount; ++i) {
-            if (cancelled())
-                break;
-            const int percent = percentOffset + static_cast<int>(50LL * i / pixelCount);
-            if (progress && percent > reported) {
-                progress->percent = percent;
-                reported = percent;
+        try {
+            int reported = -1;
+            for (long i = 0; i < pixelCount; ++i) {
+                if (cancelled())
+                    break;
+                const int percent = percentOffset + static_cast<int>(50LL * i / pixelCount);
+                if (progress && percent > reported) {
+                    progress->percent = percent;
+                    reported = percent;
+                }
+                // The outcomes to come are in helpers' caches, and the pixels to come
+                // anywhere in the hole: both are asked for ahead.
+                if (i + 2 < pixelCount)
+                    __builtin_prefetch(&slots[(i + 2) % slotCount].state, 0, 3);
+                if (i + 4 < pixelCount)
+                    search.prefetchForWriting(pixels[i + 4]);
+                fill(i);
+                pacing.pixelDone();
+                if (paused.load(std::memory_order_relaxed) == pacing.helpersWanted())
+                    paused.store(!pacing.helpersWanted(), std::memory_order_relaxed);
             }
-            // The outcomes to come are in helpers' caches, and the pixels to come
-            // anywhere in the hole: both are asked for ahead.
-            if (i + 2 < pixelCount)
-                __builtin_prefetch(&slots[(i + 2) % slotCount].state, 0, 3);
-            if (i + 4 < pixelCount)
-                solver.prefetchForWriting(pixels[i + 4]);
-            fill(i);
-            pacing.pixelDone();
-            if (paused.load(std::memory_order_relaxed) == pacing.helpersWanted())
-                paused.store(!pacing.helpersWanted(), std::memory_order_relaxed);
+        } catch (...) {
+            endPass(); // the helpers stop waiting for pixels
+            throw;
         }
-        {
-            std::lock_guard<std::mutex> lock(sleepMutex);
-            finished.store(true, std::memory_order_release);
-        }
-        wakeUp.notify_all();
+        endPass();
     });
 }
 
 bool SpeculativePass::cancelled() const
 {
-    return solver.cancelFlag && solver.cancelFlag->load(std::memory_order_relaxed);
+    return search.level.cancelFlag && search.level.cancelFlag->load(std::memory_order_relaxed);
 }
 
 void SpeculativePass::fill(long i)
@@ -220,7 +221,7 @@ bool SpeculativePass::stands(long i, const Outcome &outcome) const
     const long begun = std::max(outcome.begun, i - slotCount + 1);
     if (begun >= i)
         return true;
-    const PackedLevel &packed = solver.packed;
+    const PackedLevel &packed = search.packed;
     const long stride = packed.rowStride();
     const cv::Point p = (*order)[i];
     const cv::Point origin = packed.region().tl();
@@ -252,7 +253,7 @@ void SpeculativePass::searchHere(long i)
     const cv::Point p = (*order)[i];
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
-    solver.searchPixel(p, (*seeds)[i], solver.work, best, bestPos);
+    search.searchPixel(p, (*seeds)[i], search.work, best, bestPos);
     write(i, bestPos);
 }
 
@@ -260,8 +261,8 @@ void SpeculativePass::searchHere(long i)
 void SpeculativePass::write(long i, const cv::Point &from)
 {
     const cv::Point p = (*order)[i];
-    solver.copyPixel(p, from);
-    const PackedLevel &packed = solver.packed;
+    search.copyPixel(p, from);
+    const PackedLevel &packed = search.packed;
     long &recent = recentIndex[i % slotCount];
     if (recent >= 0)
         recentInBlock.add(recent, -1);
@@ -303,24 +304,24 @@ void SpeculativePass::searchAhead(long j)
     } while (!slot.state.compare_exchange_weak(state, stateOf(j, isClaimed), std::memory_order_acq_rel));
     const long begun = written.load(std::memory_order_acquire);
 
-    thread_local LevelSolver::PixelWork work;
-    LevelSolver::Speculation speculation;
-    NearbyCandidates nearby(nearBlocks.data(), solver.packed.rowStride(), blockColumns);
+    thread_local PixelSearch::PixelWork work;
+    PixelSearch::Speculation speculation;
+    NearbyCandidates nearby(nearBlocks.data(), search.packed.rowStride(), blockColumns);
     speculation.nearby = &nearby;
     work.speculation = &speculation;
     const cv::Point p = (*order)[j];
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
-    solver.beginPixel(p, work);
+    search.beginPixel(p, work);
     // A patch reaching further than the nearby blocks assume cannot be checked.
     if (!work.everySourceFits)
         speculation.refused = true;
     if (!speculation.refused)
-        solver.tryEarlierMatch(p, best, bestPos, work);
+        search.tryEarlierMatch(p, best, bestPos, work);
     if (!speculation.refused)
-        solver.tryPropagation(p, best, bestPos, work);
+        search.tryPropagation(p, best, bestPos, work);
     if (!speculation.refused && best != 0)
-        solver.tryRandomSources((*seeds)[j], best, bestPos, work);
+        search.tryRandomSources((*seeds)[j], best, bestPos, work);
     work.speculation = nullptr;
 
     std::uint64_t expected = stateOf(j, isClaimed);
@@ -349,4 +350,13 @@ void SpeculativePass::sleepUntilWork()
         return finished.load(std::memory_order_acquire) || written.load(std::memory_order_acquire) != seen;
     });
     sleepers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void SpeculativePass::endPass()
+{
+    {
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        finished.store(true, std::memory_order_release);
+    }
+    wakeUp.notify_all();
 }

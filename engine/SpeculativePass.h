@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-class LevelSolver;
+class PixelSearch;
 class SearchTeam;
 struct LevelProgress;
 
@@ -30,12 +30,12 @@ struct LevelProgress;
 class SpeculativePass
 {
 public:
-    SpeculativePass(LevelSolver &solver, SearchTeam &team);
+    SpeculativePass(PixelSearch &search, SearchTeam &team);
     ~SpeculativePass();
     SpeculativePass(const SpeculativePass &) = delete;
     SpeculativePass &operator=(const SpeculativePass &) = delete;
 
-    static bool suits(const LevelSolver &solver, const SearchTeam *team, size_t pixels);
+    static bool suits(const PixelSearch &search, const SearchTeam *team, size_t pixels);
 
     // fillPixel for order[0], order[1], ... with seeds[i] the generator seed of
     // order[i], percent reported and the cancel flag polled as LevelSolver::fillPass does.
@@ -59,10 +59,11 @@ private:
 
     // helpers' side
     void serve();
+    void endPass();
     void searchAhead(long j);
     void sleepUntilWork();
 
-    LevelSolver &solver;
+    PixelSearch &search;
     SearchTeam &team;
 
     const std::vector<cv::Point> *order = nullptr;

@@ -8,12 +8,15 @@
 #include "document/ScribbleChangeCommand.h"
 #include "engine/EngineMask.h"
 #include "engine/FilloraWorker.h"
+#include "engine/HugePages.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
 
 #include <QPainter>
 #include <QThread>
 #include <QtTest>
+
+#include <opencv2/core.hpp>
 
 #include <memory>
 #include <new>
@@ -48,7 +51,7 @@ class ProbeWorker : public FilloraWorker
 public:
     using FilloraWorker::FilloraWorker;
 
-    enum class Failure { None, BadAlloc, Other, NullResult };
+    enum class Failure { None, BadAlloc, OpenCvNoMemory, OpenCvOther, Other, NullResult };
     Failure failure = Failure::None;
     bool engineHadGuide = false;
 
@@ -58,6 +61,10 @@ protected:
         engineHadGuide = input.guide != nullptr;
         if (failure == Failure::BadAlloc)
             throw std::bad_alloc();
+        if (failure == Failure::OpenCvNoMemory)
+            CV_Error(cv::Error::StsNoMem, "Failed to allocate 1234567 bytes");
+        if (failure == Failure::OpenCvOther)
+            CV_Error(cv::Error::StsBadArg, "engine failed");
         if (failure == Failure::Other)
             throw std::runtime_error("engine failed");
         return FilloraWorker::runEngine(input);
@@ -110,6 +117,36 @@ public:
     QThread thread;
 };
 
+// Every matrix of the test, OpenCV's own included, on the engine's allocator, so
+// that a limit on its allocations reaches every buffer of a run.
+class EngineAllocatorEverywhere
+{
+public:
+    EngineAllocatorEverywhere()
+        : previous(cv::Mat::getDefaultAllocator())
+    {
+        cv::Mat::setDefaultAllocator(hugePageAllocator());
+    }
+    ~EngineAllocatorEverywhere()
+    {
+        limitHugePageAllocations(-1);
+        cv::Mat::setDefaultAllocator(previous);
+    }
+
+private:
+    cv::MatAllocator *previous;
+};
+
+// Two levels, a guide and a hole: every kind of buffer a run makes.
+std::unique_ptr<Document> documentForAllocations()
+{
+    auto document = std::make_unique<Document>(newPhoto(QSize(240, 180)));
+    QPainter(document->imageLayer->image).fillRect(QRect(0, 0, 120, 180), QColor(200, 40, 10));
+    addStroke(document->mask, document->undoStack, QRect(100, 70, 40, 30), maskColor);
+    document->guides->setLines({QLine(0, 90, 239, 90)});
+    return document;
+}
+
 } // namespace
 
 class FillWorkerTest : public QObject
@@ -128,6 +165,8 @@ private slots:
     void run_failuresReportTheirText_data();
     void run_failuresReportTheirText();
     void run_survivesDocumentDeletedAfterQueue();
+    void run_everyAllocationFailureReportsOutOfMemory_data();
+    void run_everyAllocationFailureReportsOutOfMemory();
 
 private:
     LevelProgress progress;
@@ -290,6 +329,8 @@ void FillWorkerTest::run_failuresReportTheirText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("out of memory") << int(ProbeWorker::Failure::BadAlloc) << outOfMemoryText;
     QTest::newRow("null result image") << int(ProbeWorker::Failure::NullResult) << outOfMemoryText;
+    QTest::newRow("OpenCV out of memory") << int(ProbeWorker::Failure::OpenCvNoMemory) << outOfMemoryText;
+    QTest::newRow("other OpenCV error") << int(ProbeWorker::Failure::OpenCvOther) << QStringLiteral("Unknown Error!");
     QTest::newRow("other exception") << int(ProbeWorker::Failure::Other) << QStringLiteral("Unknown Error!");
 }
 
@@ -322,6 +363,39 @@ void FillWorkerTest::run_survivesDocumentDeletedAfterQueue()
     QCOMPARE(run.log.events, QStringList({"started", "finished"}));
     QCOMPARE(worker->result.size(), QSize(200, 150));
     delete worker;
+}
+
+void FillWorkerTest::run_everyAllocationFailureReportsOutOfMemory_data()
+{
+    QTest::addColumn<long>("allowed");
+    const auto document = documentForAllocations();
+    EngineAllocatorEverywhere allocator;
+    const long before = hugePageAllocationCount();
+    FilloraWorker complete(document.get(), &progress);
+    complete.doWork();
+    QVERIFY(!complete.result.isNull());
+    const long count = hugePageAllocationCount() - before;
+    QVERIFY(count >= 10);   // photo, mask, guide, their coarser levels, fields, packed copies, result
+    for (long allowed = 0; allowed < count; ++allowed)
+        QTest::addRow("allocation %ld of %ld fails", allowed + 1, count) << allowed;
+}
+
+void FillWorkerTest::run_everyAllocationFailureReportsOutOfMemory()
+{
+    QFETCH(long, allowed);
+    const auto document = documentForAllocations();
+    const QImage photoBefore = *document->imageLayer->image;
+    FilloraWorker worker(document.get(), &progress);
+    SignalLog log(&worker);
+    {
+        EngineAllocatorEverywhere allocator;
+        limitHugePageAllocations(allowed);
+        worker.doWork();
+    }
+    QCOMPARE(log.events, QStringList({"started", "error", "finished"}));
+    QCOMPARE(log.errors, QStringList({outOfMemoryText}));
+    QVERIFY(worker.result.isNull());
+    QCOMPARE(*document->imageLayer->image, photoBefore);
 }
 
 QTEST_MAIN(FillWorkerTest)

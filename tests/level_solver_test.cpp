@@ -5,6 +5,8 @@
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
 #include "engine/SourceRuns.h"
+#include "engine/SourceScan.h"
+#include "engine/ValueBoundingRect.h"
 #include "tests/EngineFixtures.h"
 #include "tests/EngineTestTypes.h"
 #include "tests/PlainEngine.h"
@@ -16,6 +18,8 @@
 
 #include <atomic>
 #include <climits>
+#include <system_error>
+#include <thread>
 
 using namespace EngineFixtures;
 
@@ -87,6 +91,16 @@ const std::vector<cv::Point> spiral = {
 // fine, fewer than three would leave the search alone.
 const int teamThreads = 4;
 
+// Helper threads the system lets start, as a per-user thread limit would.
+std::atomic<int> helperStartsLeft{0};
+
+std::thread startWithinLimit(std::function<void()> body)
+{
+    if (helperStartsLeft.fetch_sub(1) <= 0)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::thread(std::move(body));
+}
+
 } // namespace
 
 class LevelSolverTest : public QObject
@@ -119,7 +133,11 @@ private slots:
     void solveLevel_fixedSeedRepeats();
     void sourceRuns_findEverySource_data();
     void sourceRuns_findEverySource();
+    void sourceScan_blocksEqualPatchCost_data();
+    void sourceScan_blocksEqualPatchCost();
     void searchTeam_runsEveryShareOnce();
+    void searchTeam_refusedThreadsLeaveAWorkingTeam_data();
+    void searchTeam_refusedThreadsLeaveAWorkingTeam();
     void hugePageMatrices_work();
 };
 
@@ -655,6 +673,85 @@ void LevelSolverTest::sourceRuns_findEverySource()
     }
 }
 
+void LevelSolverTest::sourceScan_blocksEqualPatchCost_data()
+{
+    QTest::addColumn<bool>("vectorUnit");
+    QTest::addColumn<bool>("bounded");
+    QTest::newRow("vector unit, exact totals") << true << false;
+    QTest::newRow("vector unit, bound") << true << true;
+    QTest::newRow("candidate by candidate, bound") << false << true;
+}
+
+void LevelSolverTest::sourceScan_blocksEqualPatchCost()
+{
+    QFETCH(bool, vectorUnit);
+    QFETCH(bool, bounded);
+    struct RestoreVectorUnit
+    {
+        ~RestoreVectorUnit() { SourceScan::setVectorUnit(on); }
+        bool on = SourceScan::vectorUnit();
+    } restore;
+    SourceScan::setVectorUnit(vectorUnit);
+    // Colours over the whole byte range (differences of 128 and more), runs of
+    // every length beside holes, and candidates whose patches reach past the
+    // image's edges and into the holes.
+    cv::Mat image(60, 70, CV_8UC3);
+    cv::RNG(11).fill(image, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat mask(image.size(), CV_8UC1, cv::Scalar(128));
+    cv::rectangle(mask, cv::Rect(30, 20, 9, 7), cv::Scalar(255), cv::FILLED);
+    for (int k = 0; k < 40; ++k)
+        mask.at<uchar>((k * 7) % 60, (k * 13) % 70) = (k % 3 == 0) ? 0 : 255;
+    Level level(image, mask);
+    LevelSolver tables;
+    tables.buildCostTables(0.0625, 0.0);
+    std::vector<cv::Point> sources;
+    for (int y = 0; y < mask.rows; ++y)
+        for (int x = 0; x < mask.cols; ++x)
+            if (mask.at<uchar>(y, x) == 128)
+                sources.emplace_back(x, y);
+    PixelSearch::Level searched;
+    searched.patchSize = 100;
+    searched.costTable = tables.costTable;
+    searched.guideTable = tables.guideTable;
+    searched.sources = &sources;
+    searched.target = &level.mats;
+    searched.source = &level.mats;
+    searched.nnf = &level.nnf;
+    PixelSearch search;
+    search.setLevel(searched);
+    search.prepare(valueBoundingRect(mask, 255));
+    QVERIFY(search.scan.prepared());
+
+    for (const cv::Point &p : {cv::Point(34, 23), cv::Point(1, 1), cv::Point(66, 57)}) {
+        search.beginPixel(p, search.work);
+        QVERIFY(search.work.everySourceFits);
+        const PatchView view = search.viewOf(search.work);
+        std::vector<int> plain(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            int best = INT_MAX;
+            cv::Point bestPos;
+            PixelSearch::patchCost(searched, search.work.patch, sources[i], best, bestPos);
+            plain[i] = best;
+        }
+        std::vector<int> sorted = plain;
+        std::sort(sorted.begin(), sorted.end());
+        const int bound = bounded ? sorted[sorted.size() / 20] : INT_MAX;
+        std::vector<int> offered;
+        search.scan.sweep(view, search.runs, search.packed.data(), 0, search.runs.count(), [&] { return bound; },
+                          [&](std::uint32_t i, int total) {
+                              QCOMPARE(i, std::uint32_t(offered.size()));
+                              offered.push_back(total);
+                          });
+        QCOMPARE(offered.size(), sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (plain[i] < bound)
+                QCOMPARE(offered[i], plain[i]);
+            else
+                QVERIFY(offered[i] >= bound);
+        }
+    }
+}
+
 void LevelSolverTest::searchTeam_runsEveryShareOnce()
 {
     for (const int threads : {1, 3, 8}) {
@@ -669,6 +766,62 @@ void LevelSolverTest::searchTeam_runsEveryShareOnce()
                 QCOMPARE(count.load(), 1);
         }
     }
+}
+
+void LevelSolverTest::searchTeam_refusedThreadsLeaveAWorkingTeam_data()
+{
+    QTest::addColumn<int>("startsAllowed");
+    QTest::addColumn<int>("randomSamples");
+    QTest::newRow("no helper, every source") << 0 << 0;
+    QTest::newRow("one helper of three, every source") << 1 << 0;
+    QTest::newRow("two helpers of three, random search") << 2 << 200;
+    QTest::newRow("one helper of three, random search") << 1 << 200;
+}
+
+void LevelSolverTest::searchTeam_refusedThreadsLeaveAWorkingTeam()
+{
+    QFETCH(int, startsAllowed);
+    QFETCH(int, randomSamples);
+    struct RestoreStart
+    {
+        ~RestoreStart() { SearchTeam::startHelper = start; }
+        SearchTeam::HelperStart start = SearchTeam::startHelper;
+    } restore;
+    SearchTeam::startHelper = startWithinLimit;
+
+    helperStartsLeft = startsAllowed;
+    SearchTeam team(teamThreads);
+    QCOMPARE(team.size(), startsAllowed + 1);
+    std::vector<std::atomic<int>> calls(team.size());
+    team.run([&](int share) { ++calls[share]; });
+    for (const std::atomic<int> &count : calls)
+        QCOMPARE(count.load(), 1);
+
+    // a whole level, the same as the plain steps give
+    const cv::Size size = randomSamples > 0 ? cv::Size(150, 110) : cv::Size(90, 70);
+    const cv::Mat image = texturedImage(size.width, size.height);
+    const cv::Mat mask = holeMask(size, cv::Point(size.width / 3, size.height / 3),
+                                  cv::Size(size.width / 5, size.height / 6), size.width / 6);
+    Level fast(image, mask);
+    Level plain(image, mask);
+    SeedSource fastSeeds(3);
+    SeedSource plainSeeds(3);
+    LevelSolver fastSolver;
+    LevelSolver plainSolver;
+    for (LevelSolver *solver : {&fastSolver, &plainSolver}) {
+        solver->randomSamples = randomSamples;
+        solver->patchSize = randomSamples > 0 ? 16 : 100;
+    }
+    fastSolver.seeds = &fastSeeds;
+    fastSolver.teamSize = teamThreads;
+    helperStartsLeft = startsAllowed;
+    QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+    QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds));
+    QCOMPARE(countNonZero(fast.mask == 255), 0);
+    QVERIFY(sameBytes(fast.image, plain.image));
+    QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    if (startsAllowed > 0)
+        QVERIFY2(fastSolver.statistics().helperWork > 0, "the helpers that started did no work");
 }
 
 void LevelSolverTest::hugePageMatrices_work()
