@@ -12,6 +12,11 @@
 #include <QImageWriter>
 #include <QTemporaryFile>
 
+namespace {
+// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91: 85 gives level 1.
+constexpr int fastPngQuality = 85;
+}
+
 SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
 {
     // A rectangle off the photo could never be pasted back: refuse it now, not at undo.
@@ -30,6 +35,9 @@ SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
         if (!file.open())
             return nullptr;
         QImageWriter writer(&file, "PNG");
+        // The fastest zlib level: a snapshot lives only as long as the history, and
+        // the default level takes several times as long on a large fill.
+        writer.setQuality(fastPngQuality);
         const bool written = writer.write(region);
         const bool flushed = file.flush();
         if (!written || !flushed || file.error() != QFileDevice::NoError)
