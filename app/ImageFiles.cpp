@@ -1,5 +1,6 @@
 #include "app/ImageFiles.h"
 #include "app/ImageMetadata.h"
+#include "engine/HugePages.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -293,6 +294,42 @@ ReadFailure sizeFailure(const QSize &stored, const QSize &requiredSize)
                                                                         : ReadFailure::None;
 }
 
+// Where the decoder writes a JPEG: on huge pages, since the first touch of a
+// fresh photo-sized buffer costs a page fault per 4 KB, on a virtual machine
+// more than the decoding itself. Qt's JPEG reader writes every row of the image
+// it is given when size and format match, and replaces it otherwise. Null when
+// the memory is not to be had; the reader then allocates as usual.
+QImage decodingTarget(const QSize &size, QImage::Format format)
+{
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage();
+    // Qt's own row length, so that the image is laid out as the reader's would be.
+    const qint64 bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (size.width() * bitsPerPixel + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<int>::max())
+        return QImage();
+    void *data = allocateHugePages(size_t(bytesPerLine) * size_t(size.height()));
+    if (!data)
+        return QImage();
+    QImage target(static_cast<uchar *>(data), size.width(), size.height(), int(bytesPerLine), format,
+                  freeHugePages, data);
+    if (target.isNull())
+        freeHugePages(data);
+    return target;
+}
+
+// Decodes what the reader holds, into memory on huge pages for a JPEG.
+QImage decoded(QImageReader *reader)
+{
+    QImage image;
+    if (reader->format() == "jpeg")
+        image = decodingTarget(reader->size(), reader->imageFormat());
+    // A failed read may leave a half-written target behind.
+    if (!reader->read(&image))
+        return QImage();
+    return image;
+}
+
 QImage refused(ReadFailure reason, ReadFailure *failure)
 {
     if (failure)
@@ -321,7 +358,7 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
     if (byHeader != ReadFailure::None)
         return refused(byHeader, failure);
-    QImage image = reader.read();
+    QImage image = decoded(&reader);
     if (image.isNull())
         return refused(ReadFailure::Unreadable, failure);
     // A header that told no size was judged by what it decoded to.

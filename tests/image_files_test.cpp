@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,8 @@ private slots:
     void interruptedWriteLeavesTheOriginal();
     void readerRefusesBeforeDecoding_data();
     void readerRefusesBeforeDecoding();
+    void jpegPixelsAreQtsOwn_data();
+    void jpegPixelsAreQtsOwn();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -264,11 +267,9 @@ QByteArray scrambled(QByteArray bytes, double from, int length)
     return bytes;
 }
 
-// A JPEG whose entropy-coded data make up most of the file, cut or damaged
-// there rather than in its headers.
-QByteArray noisyJpeg()
+QImage noise(int width, int height)
 {
-    QImage photo(160, 120, QImage::Format_RGB32);
+    QImage photo(width, height, QImage::Format_RGB32);
     quint32 state = 12345;
     for (int y = 0; y < photo.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
@@ -277,7 +278,14 @@ QByteArray noisyJpeg()
             row[x] = 0xFF000000u | (state >> 8);
         }
     }
-    return encodedWithExif(photo, "jpg", cameraExif(6));
+    return photo;
+}
+
+// A JPEG whose entropy-coded data make up most of the file, cut or damaged
+// there rather than in its headers.
+QByteArray noisyJpeg()
+{
+    return encodedWithExif(noise(160, 120), "jpg", cameraExif(6));
 }
 
 int scanStart(const QByteArray &jpeg)
@@ -787,4 +795,39 @@ void ImageFilesTest::readerRefusesBeforeDecoding()
 }
 
 QTEST_GUILESS_MAIN(ImageFilesTest)
+// JPEGs are decoded into memory of the reader's own: the pixels and their format
+// must be what Qt's reader gives, also where a damaged file leaves rows to the
+// decoder's repair.
+void ImageFilesTest::jpegPixelsAreQtsOwn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray small = noisyJpeg();
+    // Beyond 2 MB of pixels: the buffer on huge pages.
+    const QByteArray large = encoded(noise(1024, 768), "jpg");
+    QTest::newRow("colour") << small;
+    QTest::newRow("grey") << encoded(noise(160, 120).convertToFormat(QImage::Format_Grayscale8), "jpg");
+    QTest::newRow("truncated") << small.left(small.size() * 3 / 4);
+    QTest::newRow("corrupt") << scrambled(small, 0.6, 64);
+    QTest::newRow("large") << large;
+    QTest::newRow("large, truncated") << large.left(large.size() / 2);
+}
+
+void ImageFilesTest::jpegPixelsAreQtsOwn()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString fileName = path(QStringLiteral("a.jpg"));
+    writeContents(fileName, bytes);
+    QImageReader plain(fileName);
+    plain.setAutoTransform(false);
+    const QImage expected = plain.read();
+    QVERIFY(!expected.isNull());
+
+    const QImage image = readImageFile(fileName, QSize());
+    QCOMPARE(image.format(), expected.format());
+    QCOMPARE(image.size(), expected.size());
+    QCOMPARE(image, expected);
+}
+
 #include "image_files_test.moc"
