@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 #include <exiv2/exiv2.hpp>
 
@@ -58,6 +59,8 @@ private slots:
     void readerRefusesBeforeDecoding();
     void jpegPixelsAreQtsOwn_data();
     void jpegPixelsAreQtsOwn();
+    void turnedPixelsAreQtsOwn_data();
+    void turnedPixelsAreQtsOwn();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -828,6 +831,57 @@ void ImageFilesTest::jpegPixelsAreQtsOwn()
     QCOMPARE(image.format(), expected.format());
     QCOMPARE(image.size(), expected.size());
     QCOMPARE(image, expected);
+}
+
+// Turning by the orientation tag must give what QImage::transformed gives, in
+// every format a photo may load in.
+void ImageFilesTest::turnedPixelsAreQtsOwn_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("format"); // of the written image
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("orientation");
+
+    const QSize small(37, 23);
+    QTest::newRow("jpeg, 6") << "jpg" << int(QImage::Format_RGB32) << small << 6;
+    QTest::newRow("jpeg, 3") << "jpg" << int(QImage::Format_RGB32) << small << 3;
+    QTest::newRow("jpeg, 8") << "jpg" << int(QImage::Format_RGB32) << small << 8;
+    // Beyond 2 MB of pixels: the turned copy on huge pages.
+    QTest::newRow("large jpeg, 6") << "jpg" << int(QImage::Format_RGB32) << QSize(1030, 770) << 6;
+    QTest::newRow("large jpeg, 8") << "jpg" << int(QImage::Format_RGB32) << QSize(1030, 770) << 8;
+    QTest::newRow("grey jpeg, 8") << "jpg" << int(QImage::Format_Grayscale8) << small << 8;
+    QTest::newRow("png with alpha, 6") << "png" << int(QImage::Format_ARGB32) << small << 6;
+    QTest::newRow("16-bit png, 6") << "png" << int(QImage::Format_RGBA64) << small << 6;
+    QTest::newRow("16-bit grey png, 3") << "png" << int(QImage::Format_Grayscale16) << small << 3;
+    QTest::newRow("palette png, 8") << "png" << int(QImage::Format_Indexed8) << small << 8;
+}
+
+void ImageFilesTest::turnedPixelsAreQtsOwn()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(int, orientation);
+
+    QImage photo = noise(size.width(), size.height());
+    photo.setPixelColor(0, 0, QColor(10, 20, 30, 40)); // a mark of alpha, too
+    photo = format == QImage::Format_Indexed8 ? photo.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                                              : photo.convertToFormat(QImage::Format(format));
+    const QString fileName = path(QStringLiteral("photo.") + suffix);
+    QVERIFY(writeWithExif(fileName, photo, qPrintable(suffix), cameraExif(orientation)));
+    const QImage read = readImageFile(fileName, QSize());
+    QVERIFY(!read.isNull());
+    const int rotation = orientation == 6 ? 90 : orientation == 3 ? 180 : 270;
+    const QImage expected = read.transformed(QTransform().rotate(rotation), Qt::FastTransformation);
+
+    ImageMetadata carried;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &carried));
+    QVERIFY(image);
+    QCOMPARE(image->format(), expected.format());
+    QCOMPARE(image->size(), expected.size());
+    QCOMPARE(*image, expected);
+    QCOMPARE(image->dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(image->dotsPerMeterY(), expected.dotsPerMeterY());
 }
 
 #include "image_files_test.moc"
