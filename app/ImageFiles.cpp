@@ -1,5 +1,6 @@
 #include "app/ImageFiles.h"
 #include "app/ImageMetadata.h"
+#include "engine/HugePages.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
 #include <unistd.h>
@@ -53,6 +55,112 @@ std::unique_ptr<Exiv2::Image> openForMetadata(const QByteArray &bytes)
                                   bytes.size()).release());
 }
 
+// A photo-sized image on huge pages, laid out as Qt lays out its own: the first
+// touch of a fresh buffer costs a page fault per 4 KB, on a virtual machine more
+// than decoding or turning the pixels. Null when the memory is not to be had.
+QImage imageOnHugePages(const QSize &size, QImage::Format format)
+{
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage();
+    const qint64 bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (size.width() * bitsPerPixel + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<int>::max())
+        return QImage();
+    void *data = allocateHugePages(size_t(bytesPerLine) * size_t(size.height()));
+    if (!data)
+        return QImage();
+    QImage image(static_cast<uchar *>(data), size.width(), size.height(), int(bytesPerLine), format,
+                 freeHugePages, data);
+    if (image.isNull())
+        freeHugePages(data);
+    return image;
+}
+
+// The source pixel for the first pixel of a target row, and the step to the
+// source of the next one, for a clockwise turn by rotation degrees (the mapping
+// of QImage::transformed).
+struct SourceWalk {
+    const uchar *start;
+    qsizetype step;
+};
+
+SourceWalk sourceWalk(const QImage &from, int targetRow, qsizetype pixelBytes, int rotation)
+{
+    const uchar *bits = from.constBits();
+    const qsizetype line = from.bytesPerLine();
+    switch (rotation) {
+    case 90:
+        return {bits + (from.height() - 1) * line + targetRow * pixelBytes, -line};
+    case 180:
+        return {bits + (from.height() - 1 - targetRow) * line + (from.width() - 1) * pixelBytes, -pixelBytes};
+    default: // 270
+        return {bits + (from.width() - 1 - targetRow) * pixelBytes, line};
+    }
+}
+
+// Copies from into the turned image, in tiles that keep the strided side in cache.
+template <typename Pixel>
+void turnPixels(const QImage &from, QImage *to, int rotation)
+{
+    const int tile = 64;
+    uchar *target = to->bits();
+    const qsizetype targetLine = to->bytesPerLine();
+    for (int top = 0; top < to->height(); top += tile) {
+        const int bottom = std::min(to->height(), top + tile);
+        for (int left = 0; left < to->width(); left += tile) {
+            const int right = std::min(to->width(), left + tile);
+            for (int y = top; y < bottom; ++y) {
+                const SourceWalk walk = sourceWalk(from, y, sizeof(Pixel), rotation);
+                auto *row = reinterpret_cast<Pixel *>(target + y * targetLine);
+                const uchar *source = walk.start + left * walk.step;
+                for (int x = left; x < right; ++x, source += walk.step)
+                    row[x] = *reinterpret_cast<const Pixel *>(source);
+            }
+        }
+    }
+}
+
+// The bytes of one pixel for the formats turned here: whole-byte pixels without
+// a palette. 0 for the rest.
+int turnablePixelBytes(const QImage &image)
+{
+    const int depth = image.depth();
+    const bool wholeBytes = depth == 8 || depth == 16 || depth == 32 || depth == 64;
+    return wholeBytes && image.colorCount() == 0 ? depth / 8 : 0;
+}
+
+// image turned clockwise by 90, 180 or 270 degrees, with the metadata that
+// QImage::transformed keeps; null without memory for it.
+QImage turned(const QImage &image, int rotation)
+{
+    const int pixelBytes = turnablePixelBytes(image);
+    const QSize size = rotation == 180 ? image.size() : image.size().transposed();
+    QImage result = pixelBytes ? imageOnHugePages(size, image.format()) : QImage();
+    if (result.isNull())
+        return image.transformed(QTransform().rotate(rotation), Qt::FastTransformation);
+    result.setDotsPerMeterX(image.dotsPerMeterX());
+    result.setDotsPerMeterY(image.dotsPerMeterY());
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    const QStringList keys = image.textKeys();
+    for (const QString &key : keys)
+        result.setText(key, image.text(key));
+    switch (pixelBytes) {
+    case 1:
+        turnPixels<quint8>(image, &result, rotation);
+        break;
+    case 2:
+        turnPixels<quint16>(image, &result, rotation);
+        break;
+    case 4:
+        turnPixels<quint32>(image, &result, rotation);
+        break;
+    default:
+        turnPixels<quint64>(image, &result, rotation);
+        break;
+    }
+    return result;
+}
+
 int rotationFor(long orientation)
 {
     switch (orientation) {
@@ -78,12 +186,12 @@ void applyOrientation(QImage *image, Exiv2::ExifData *exifData)
         return;
     const int rotation = rotationFor(orientation);
     if (rotation != 0) {
-        const QImage turned = image->transformed(QTransform().rotate(rotation), Qt::FastTransformation);
+        const QImage upright = turned(*image, rotation);
         // Without memory for the turned copy the pixels stay as read and the
         // datum keeps saying how to show them.
-        if (turned.isNull())
+        if (upright.isNull())
             return;
-        *image = turned;
+        *image = upright;
     }
     // A SHORT, as EXIF defines the tag: read from the text "1", a value stored
     // with another type (a rational 6/1, say) would stay as it was or read back
@@ -293,6 +401,20 @@ ReadFailure sizeFailure(const QSize &stored, const QSize &requiredSize)
                                                                         : ReadFailure::None;
 }
 
+// Decodes what the reader holds. Qt's JPEG reader writes every row of an image
+// it is given when size and format match (and replaces it otherwise), so a JPEG
+// goes onto huge pages.
+QImage decoded(QImageReader *reader)
+{
+    QImage image;
+    if (reader->format() == "jpeg")
+        image = imageOnHugePages(reader->size(), reader->imageFormat());
+    // A failed read may leave a half-written target behind.
+    if (!reader->read(&image))
+        return QImage();
+    return image;
+}
+
 QImage refused(ReadFailure reason, ReadFailure *failure)
 {
     if (failure)
@@ -321,7 +443,7 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
     if (byHeader != ReadFailure::None)
         return refused(byHeader, failure);
-    QImage image = reader.read();
+    QImage image = decoded(&reader);
     if (image.isNull())
         return refused(ReadFailure::Unreadable, failure);
     // A header that told no size was judged by what it decoded to.

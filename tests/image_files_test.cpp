@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 #include <exiv2/exiv2.hpp>
 
@@ -55,6 +57,10 @@ private slots:
     void interruptedWriteLeavesTheOriginal();
     void readerRefusesBeforeDecoding_data();
     void readerRefusesBeforeDecoding();
+    void jpegPixelsAreQtsOwn_data();
+    void jpegPixelsAreQtsOwn();
+    void turnedPixelsAreQtsOwn_data();
+    void turnedPixelsAreQtsOwn();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -264,11 +270,9 @@ QByteArray scrambled(QByteArray bytes, double from, int length)
     return bytes;
 }
 
-// A JPEG whose entropy-coded data make up most of the file, cut or damaged
-// there rather than in its headers.
-QByteArray noisyJpeg()
+QImage noise(int width, int height)
 {
-    QImage photo(160, 120, QImage::Format_RGB32);
+    QImage photo(width, height, QImage::Format_RGB32);
     quint32 state = 12345;
     for (int y = 0; y < photo.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
@@ -277,7 +281,14 @@ QByteArray noisyJpeg()
             row[x] = 0xFF000000u | (state >> 8);
         }
     }
-    return encodedWithExif(photo, "jpg", cameraExif(6));
+    return photo;
+}
+
+// A JPEG whose entropy-coded data make up most of the file, cut or damaged
+// there rather than in its headers.
+QByteArray noisyJpeg()
+{
+    return encodedWithExif(noise(160, 120), "jpg", cameraExif(6));
 }
 
 int scanStart(const QByteArray &jpeg)
@@ -787,4 +798,90 @@ void ImageFilesTest::readerRefusesBeforeDecoding()
 }
 
 QTEST_GUILESS_MAIN(ImageFilesTest)
+// JPEGs are decoded into memory of the reader's own: the pixels and their format
+// must be what Qt's reader gives, also where a damaged file leaves rows to the
+// decoder's repair.
+void ImageFilesTest::jpegPixelsAreQtsOwn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray small = noisyJpeg();
+    // Beyond 2 MB of pixels: the buffer on huge pages.
+    const QByteArray large = encoded(noise(1024, 768), "jpg");
+    QTest::newRow("colour") << small;
+    QTest::newRow("grey") << encoded(noise(160, 120).convertToFormat(QImage::Format_Grayscale8), "jpg");
+    QTest::newRow("truncated") << small.left(small.size() * 3 / 4);
+    QTest::newRow("corrupt") << scrambled(small, 0.6, 64);
+    QTest::newRow("large") << large;
+    QTest::newRow("large, truncated") << large.left(large.size() / 2);
+}
+
+void ImageFilesTest::jpegPixelsAreQtsOwn()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString fileName = path(QStringLiteral("a.jpg"));
+    writeContents(fileName, bytes);
+    QImageReader plain(fileName);
+    plain.setAutoTransform(false);
+    const QImage expected = plain.read();
+    QVERIFY(!expected.isNull());
+
+    const QImage image = readImageFile(fileName, QSize());
+    QCOMPARE(image.format(), expected.format());
+    QCOMPARE(image.size(), expected.size());
+    QCOMPARE(image, expected);
+}
+
+// Turning by the orientation tag must give what QImage::transformed gives, in
+// every format a photo may load in.
+void ImageFilesTest::turnedPixelsAreQtsOwn_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("format"); // of the written image
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("orientation");
+
+    const QSize small(37, 23);
+    QTest::newRow("jpeg, 6") << "jpg" << int(QImage::Format_RGB32) << small << 6;
+    QTest::newRow("jpeg, 3") << "jpg" << int(QImage::Format_RGB32) << small << 3;
+    QTest::newRow("jpeg, 8") << "jpg" << int(QImage::Format_RGB32) << small << 8;
+    // Beyond 2 MB of pixels: the turned copy on huge pages.
+    QTest::newRow("large jpeg, 6") << "jpg" << int(QImage::Format_RGB32) << QSize(1030, 770) << 6;
+    QTest::newRow("large jpeg, 8") << "jpg" << int(QImage::Format_RGB32) << QSize(1030, 770) << 8;
+    QTest::newRow("grey jpeg, 8") << "jpg" << int(QImage::Format_Grayscale8) << small << 8;
+    QTest::newRow("png with alpha, 6") << "png" << int(QImage::Format_ARGB32) << small << 6;
+    QTest::newRow("16-bit png, 6") << "png" << int(QImage::Format_RGBA64) << small << 6;
+    QTest::newRow("16-bit grey png, 3") << "png" << int(QImage::Format_Grayscale16) << small << 3;
+    QTest::newRow("palette png, 8") << "png" << int(QImage::Format_Indexed8) << small << 8;
+}
+
+void ImageFilesTest::turnedPixelsAreQtsOwn()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(int, orientation);
+
+    QImage photo = noise(size.width(), size.height());
+    photo.setPixelColor(0, 0, QColor(10, 20, 30, 40)); // a mark of alpha, too
+    photo = format == QImage::Format_Indexed8 ? photo.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                                              : photo.convertToFormat(QImage::Format(format));
+    const QString fileName = path(QStringLiteral("photo.") + suffix);
+    QVERIFY(writeWithExif(fileName, photo, qPrintable(suffix), cameraExif(orientation)));
+    const QImage read = readImageFile(fileName, QSize());
+    QVERIFY(!read.isNull());
+    const int rotation = orientation == 6 ? 90 : orientation == 3 ? 180 : 270;
+    const QImage expected = read.transformed(QTransform().rotate(rotation), Qt::FastTransformation);
+
+    ImageMetadata carried;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(fileName, &carried));
+    QVERIFY(image);
+    QCOMPARE(image->format(), expected.format());
+    QCOMPARE(image->size(), expected.size());
+    QCOMPARE(*image, expected);
+    QCOMPARE(image->dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(image->dotsPerMeterY(), expected.dotsPerMeterY());
+}
+
 #include "image_files_test.moc"
