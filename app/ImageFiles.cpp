@@ -209,7 +209,10 @@ QByteArray writerFormat(const QString &fileName)
 // comments; the colour profile is the metadata step's.
 QImage barePixels(const QImage &image)
 {
-    QImage bare(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    // A view of the same pixels. Built on a read-only buffer it would copy them all on
+    // the first setter below; the writer only reads them.
+    QImage bare(const_cast<uchar *>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
+                image.format());
     bare.setColorTable(image.colorTable());
     bare.setDotsPerMeterX(image.dotsPerMeterX());
     bare.setDotsPerMeterY(image.dotsPerMeterY());
