@@ -87,7 +87,6 @@ bool SourceScan::prepare(const int *costTable)
         const int below = h == 0 ? 0 : costTable[256 + 16 * h];
         for (int d = 16 * h; d < 16 * h + 16; ++d)
             boundsByShuffles = boundsByShuffles && costTable[256 + d] >= below;
-        coarseLowBytes[h] = static_cast<unsigned char>(below & 0xFF);
         coarseHighBytes[h] = static_cast<unsigned char>(below >> 8);
     }
     table = costTable;
@@ -256,86 +255,79 @@ namespace {
 
 #define FILLORA_AVX2_TARGET __attribute__((target("avx2")))
 
-// A lower bound of each |difference|'s cost by two 16-entry byte shuffles per
-// byte of the cost: below 16 the cost itself, from 16 on the cost of the
+// A lower bound of each |difference|'s cost over 256 by two 16-entry byte
+// shuffles: below 16 the cost's high byte, from 16 on that of the cost of the
 // multiple of 16 below (the cost grows with the difference).
 struct ShuffleTables
 {
-    __m256i smallLow, smallHigh, coarseLow, coarseHigh;
+    __m256i small, coarse;
 };
 
-// Eight candidates of a block: the lanes it holds (all ones), the lower
-// bounds' low and high byte sums of the current step of four elements (16-bit
-// pairs), the bounds summed over the steps before, the unusable positions'
-// costs, and where a difference of 16 or more made the bound inexact.
+// Eight candidates of a block: the lanes it holds (all ones), the current
+// step's sums of the bytes (16-bit pairs), the bounds over 256 summed over the
+// steps before, and how many unusable positions each met, negated.
 struct HalfBlock
 {
     __m256i valid;
-    __m256i stepLow, stepHigh;
+    __m256i step;
     __m256i sum;
     __m256i unusable;
-    __m256i inexact;
 };
 
 FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const ScoredElement &element,
-                                           const std::uint32_t *at, __m256i unusableCost, HalfBlock &half)
+                                           const std::uint32_t *at, HalfBlock &half)
 {
     const __m256i words = _mm256_maskload_epi32(reinterpret_cast<const int *>(at + element.offset), half.valid);
     const __m256i colours = _mm256_set1_epi32(static_cast<int>(PackedLevel::pack(element.color, 0)));
-    const __m256i firstUnusable = _mm256_set1_epi32(int(PackedLevel::unusableWord));
-    const __m256i unusable = _mm256_cmpeq_epi32(_mm256_max_epu32(words, firstUnusable), words);
-    const __m256i difference = _mm256_andnot_si256(
-        unusable, _mm256_and_si256(_mm256_sub_epi8(_mm256_max_epu8(words, colours), _mm256_min_epu8(words, colours)),
-                                   _mm256_set1_epi32(0x00FFFFFF)));
+    const __m256i unusable =
+        _mm256_cmpgt_epi32(_mm256_srli_epi32(words, 24), _mm256_set1_epi32(int(PackedLevel::outsideByte - 1)));
+    const __m256i difference =
+        _mm256_andnot_si256(unusable, _mm256_sub_epi8(_mm256_max_epu8(words, colours), _mm256_min_epu8(words, colours)));
     // below 16 the small index keeps bit 7 clear and the coarse index is 0;
     // from 16 on the small shuffle gives 0
     const __m256i small = _mm256_adds_epu8(difference, _mm256_set1_epi8(0x70));
     const __m256i coarse = _mm256_and_si256(_mm256_srli_epi16(difference, 4), _mm256_set1_epi8(0x0F));
-    const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(tables.smallLow, small),
-                                        _mm256_shuffle_epi8(tables.coarseLow, coarse));
-    const __m256i high = _mm256_or_si256(_mm256_shuffle_epi8(tables.smallHigh, small),
-                                         _mm256_shuffle_epi8(tables.coarseHigh, coarse));
-    const __m256i ones = _mm256_set1_epi8(1);
-    half.stepLow = _mm256_add_epi16(half.stepLow, _mm256_maddubs_epi16(low, ones));
-    half.stepHigh = _mm256_add_epi16(half.stepHigh, _mm256_maddubs_epi16(high, ones));
-    half.unusable = _mm256_add_epi32(half.unusable, _mm256_and_si256(unusable, unusableCost));
-    half.inexact = _mm256_or_si256(half.inexact, coarse);
+    const __m256i bound = _mm256_or_si256(_mm256_shuffle_epi8(tables.small, small),
+                                          _mm256_shuffle_epi8(tables.coarse, coarse));
+    // the mask byte (the word's top one) weighs nothing
+    half.step = _mm256_add_epi16(half.step, _mm256_maddubs_epi16(bound, _mm256_set1_epi32(0x00010101)));
+    half.unusable = _mm256_add_epi32(half.unusable, unusable);
 }
 
-// Folds the step's byte sums into the bound (at most 4 x 2 x 255 per 16 bits).
+// Folds the step's byte sums into the bound (at most 8 x 2 x 255 per 16 bits).
 FILLORA_AVX2_TARGET inline void endStep(HalfBlock &half)
 {
-    const __m256i ones = _mm256_set1_epi16(1);
-    const __m256i low = _mm256_madd_epi16(half.stepLow, ones);
-    const __m256i high = _mm256_madd_epi16(half.stepHigh, ones);
-    half.sum = _mm256_add_epi32(half.sum, _mm256_add_epi32(low, _mm256_slli_epi32(high, 8)));
-    half.stepLow = _mm256_setzero_si256();
-    half.stepHigh = _mm256_setzero_si256();
+    half.sum = _mm256_add_epi32(half.sum, _mm256_madd_epi16(half.step, _mm256_set1_epi16(1)));
+    half.step = _mm256_setzero_si256();
+}
+
+FILLORA_AVX2_TARGET inline __m256i lowerBound(const HalfBlock &half, __m256i unusableCost)
+{
+    return _mm256_sub_epi32(_mm256_slli_epi32(half.sum, 8), _mm256_mullo_epi32(half.unusable, unusableCost));
 }
 
 // Whether some candidate the block holds is still below the bound.
-FILLORA_AVX2_TARGET inline bool anyBelow(const HalfBlock &half, __m256i limit)
+FILLORA_AVX2_TARGET inline bool anyBelow(const HalfBlock &half, __m256i unusableCost, __m256i limit)
 {
-    const __m256i total = _mm256_add_epi32(half.sum, half.unusable);
-    return !_mm256_testz_si256(_mm256_cmpgt_epi32(limit, total), half.valid);
+    return !_mm256_testz_si256(_mm256_cmpgt_epi32(limit, lowerBound(half, unusableCost)), half.valid);
 }
 
 // Adds the patch's elements to the halves' bounds, four elements a step,
 // stopping after the step that takes every candidate to the bound.
 template <int halves>
 FILLORA_AVX2_TARGET inline void boundHalves(const PatchView &patch, const ShuffleTables &tables,
-                                            const std::uint32_t *at, __m256i limit, HalfBlock *half)
+                                            const std::uint32_t *at, __m256i unusableCost, __m256i limit,
+                                            HalfBlock *half)
 {
-    const __m256i unusableCost = _mm256_set1_epi32(patch.unusable);
     for (int k = 0; k < patch.count; ++k) {
         for (int h = 0; h < halves; ++h)
-            addElement(tables, patch.elements[k], at + 8 * h, unusableCost, half[h]);
+            addElement(tables, patch.elements[k], at + 8 * h, half[h]);
         if ((k & 3) != 3 && k + 1 < patch.count)
             continue;
         bool below = false;
         for (int h = 0; h < halves; ++h) {
             endStep(half[h]);
-            below = below || anyBelow(half[h], limit);
+            below = below || anyBelow(half[h], unusableCost, limit);
         }
         if (!below)
             break;
@@ -346,39 +338,33 @@ FILLORA_AVX2_TARGET inline HalfBlock halfOf(int count)
 {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i zero = _mm256_setzero_si256();
-    return HalfBlock{_mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane), zero, zero, zero, zero, zero};
+    return HalfBlock{_mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane), zero, zero, zero};
 }
 
 } // namespace
 
 // The block's lower bounds first, its two halves side by side; a candidate
-// whose bound stays below the bound and was not exact is then summed exactly,
-// candidate by candidate (few are: most reach the bound).
+// whose lower bound stays below the bound is then summed exactly on its own
+// (few are: most reach the bound).
 FILLORA_AVX2_TARGET
 void SourceScan::avx2Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                             int *totals) const
 {
-    ShuffleTables tables;
-    tables.smallLow = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(lowBytes)));
-    tables.smallHigh = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(highBytes)));
-    tables.coarseLow = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(coarseLowBytes)));
-    tables.coarseHigh =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(coarseHighBytes)));
+    const ShuffleTables tables{
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(highBytes))),
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(coarseHighBytes)))};
     HalfBlock half[2] = {halfOf(count), halfOf(count - 8)};
+    const __m256i unusableCost = _mm256_set1_epi32(patch.unusable);
     const __m256i limit = _mm256_set1_epi32(bound);
     if (count > 8)
-        boundHalves<2>(patch, tables, at, limit, half);
+        boundHalves<2>(patch, tables, at, unusableCost, limit, half);
     else
-        boundHalves<1>(patch, tables, at, limit, half);
+        boundHalves<1>(patch, tables, at, unusableCost, limit, half);
     alignas(32) int lowerBounds[blockWidth];
-    alignas(32) int inexact[blockWidth];
-    for (int h = 0; h < (count > 8 ? 2 : 1); ++h) {
-        _mm256_store_si256(reinterpret_cast<__m256i *>(lowerBounds + 8 * h),
-                           _mm256_add_epi32(half[h].sum, half[h].unusable));
-        _mm256_store_si256(reinterpret_cast<__m256i *>(inexact + 8 * h), half[h].inexact);
-    }
+    for (int h = 0; h < (count > 8 ? 2 : 1); ++h)
+        _mm256_store_si256(reinterpret_cast<__m256i *>(lowerBounds + 8 * h), lowerBound(half[h], unusableCost));
     for (int j = 0; j < count; ++j) {
-        if (lowerBounds[j] >= bound || inexact[j] == 0)
+        if (lowerBounds[j] >= bound)
             totals[j] = lowerBounds[j];
         else
             blockTotalsPlainly(patch, at + j, 1, bound, totals + j);

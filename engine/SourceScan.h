@@ -12,8 +12,8 @@
 // AVX-512 (byte permutes and byte dot products) one block of sixteen is summed
 // at once, element by element, until every candidate's partial sum has reached
 // the bound; with AVX2 only, a lower bound of the costs by 16-entry byte
-// shuffles sums the block, and the few candidates it does not settle are
-// summed one by one; elsewhere the block is summed candidate by candidate as
+// shuffles sums the block, and the few candidates it leaves below the bound
+// are summed one by one; elsewhere the block is summed candidate by candidate as
 // PixelSearch::packedTotal does. Either way a candidate's total is exact where
 // it is below the bound, so the outcome is that of scoring one candidate after
 // the other. Only for levels without a guide, whose colour cost is the
@@ -79,7 +79,6 @@ private:
     const int *table = nullptr;          // costTable, indexed by difference + 256
     alignas(64) unsigned char lowBytes[256] = {};  // cost of |difference|, low and high byte
     alignas(64) unsigned char highBytes[256] = {};
-    alignas(16) unsigned char coarseLowBytes[16] = {}; // cost of 16 h, for the lower bound by |difference| / 16
-    alignas(16) unsigned char coarseHighBytes[16] = {};
+    alignas(16) unsigned char coarseHighBytes[16] = {}; // of the cost of 16 h, for bounds by |difference| / 16
     bool boundsByShuffles = false; // no cost below that of the multiple of 16 under its difference
 };

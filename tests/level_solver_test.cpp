@@ -723,11 +723,14 @@ void LevelSolverTest::sourceScan_blocksEqualPatchCost()
         QSKIP("this processor lacks the unit");
     // Colours over the whole byte range (differences of 128 and more), runs of
     // every length beside holes, and candidates whose patches reach past the
-    // image's edges and into the holes.
+    // image's edges, into the holes and over pixels of every mask byte.
     cv::Mat image(60, 70, CV_8UC3);
     cv::RNG(11).fill(image, cv::RNG::UNIFORM, 0, 256);
     cv::Mat mask(image.size(), CV_8UC1, cv::Scalar(128));
     cv::rectangle(mask, cv::Rect(30, 20, 9, 7), cv::Scalar(255), cv::FILLED);
+    // known pixels outside the donor and filled ones, which patches still use
+    cv::rectangle(mask, cv::Rect(0, 44, 35, 4), cv::Scalar(0), cv::FILLED);
+    cv::rectangle(mask, cv::Rect(35, 44, 35, 4), cv::Scalar(1), cv::FILLED);
     for (int k = 0; k < 40; ++k)
         mask.at<uchar>((k * 7) % 60, (k * 13) % 70) = (k % 3 == 0) ? 0 : 255;
     Level level(image, mask);
