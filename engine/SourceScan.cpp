@@ -294,7 +294,7 @@ FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const Sc
     half.unusable = _mm256_add_epi32(half.unusable, unusable);
 }
 
-// Folds the step's byte sums into the bound (at most 8 x 2 x 255 per 16 bits).
+// Folds the step's byte sums into the bound (at most 4 x 2 x 255 per 16 bits).
 FILLORA_AVX2_TARGET inline void endStep(HalfBlock &half)
 {
     half.sum = _mm256_add_epi32(half.sum, _mm256_madd_epi16(half.step, _mm256_set1_epi16(1)));
