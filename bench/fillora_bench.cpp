@@ -1,13 +1,14 @@
 // Runs the fill engine on image files and prints where the time goes.
 //
 //   fillora_bench PHOTO MASK [--donor FILE|all] [--guide FILE] [--threads N] [--seed N]
-//                 [--out FILE] [--hashes]
+//                 [--out FILE] [--hashes] [--scan avx512|avx2|plain]
 //
 // MASK and a donor FILE mark pixels whose red, green or blue is at least 128, so
 // a white-on-black mask and a red mask saved by Fillora both work. Without
 // --donor the donor is Fillora's automatic rectangle around the mask. --hashes
 // prints a checksum of the image, mask and match field after every level, so that
-// two builds can be shown to make the very same decisions.
+// two builds can be shown to make the very same decisions. --scan chooses what
+// sums the exhaustive search's blocks (the best the processor has by default).
 
 #include "bench/MaskFile.h"
 #include "bench/MatHash.h"
@@ -16,6 +17,7 @@
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
 #include "engine/SeedSource.h"
+#include "engine/SourceScan.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,6 +60,19 @@ struct Options
     std::exit(1);
 }
 
+void chooseScanUnit(const QString &name)
+{
+    for (const SourceScan::Unit unit : {SourceScan::Unit::avx512, SourceScan::Unit::avx2, SourceScan::Unit::plain}) {
+        if (name != SourceScan::nameOf(unit))
+            continue;
+        SourceScan::setUnit(unit);
+        if (SourceScan::unit() != unit)
+            fail(QString("this processor cannot sum the search by %1").arg(name));
+        return;
+    }
+    fail("--scan needs avx512, avx2 or plain");
+}
+
 Options parseOptions(const QCoreApplication &app)
 {
     QCommandLineParser parser;
@@ -71,6 +86,7 @@ Options parseOptions(const QCoreApplication &app)
     parser.addOption({"seed", "Fixed seed for a repeatable run.", "n"});
     parser.addOption({"out", "Filled photo (PNG); default: <photo>-filled.png.", "file"});
     parser.addOption({"hashes", "Print checksums of image, mask and matches after every level."});
+    parser.addOption({"scan", "What sums the exhaustive search: avx512, avx2 or plain.", "unit"});
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
@@ -82,6 +98,8 @@ Options parseOptions(const QCoreApplication &app)
     options.donor = parser.value("donor");
     options.guide = parser.value("guide");
     options.hashes = parser.isSet("hashes");
+    if (parser.isSet("scan"))
+        chooseScanUnit(parser.value("scan"));
     if (parser.isSet("threads")) {
         bool ok = false;
         options.threads = parser.value("threads").toInt(&ok);

@@ -11,7 +11,9 @@
 // consecutive candidates of a run a block at a time: on a processor with
 // AVX-512 (byte permutes and byte dot products) one block of sixteen is summed
 // at once, element by element, until every candidate's partial sum has reached
-// the bound; elsewhere the block is summed candidate by candidate as
+// the bound; with AVX2 only, a lower bound of the costs by 16-entry byte
+// shuffles sums the block, and the few candidates it leaves below the bound
+// are summed one by one; elsewhere the block is summed candidate by candidate as
 // PixelSearch::packedTotal does. Either way a candidate's total is exact where
 // it is below the bound, so the outcome is that of scoring one candidate after
 // the other. Only for levels without a guide, whose colour cost is the
@@ -25,9 +27,14 @@ public:
     // one a block can use (not symmetric, or a cost beyond 16 bits).
     bool prepare(const int *costTable);
     bool prepared() const { return table != nullptr; }
-    // Whether blocks are summed by the vector unit; tests may turn it off.
-    static bool vectorUnit();
-    static void setVectorUnit(bool on);
+    // What sums the blocks: the best the processor has, unless tests or the
+    // benchmark choose another.
+    enum class Unit { plain, avx2, avx512 };
+    static Unit unit();
+    static bool processorHas(Unit unit);
+    // Uses unit where the processor has it, else the best it has below it.
+    static void setUnit(Unit unit);
+    static const char *nameOf(Unit unit);
 
     void clear() { table = nullptr; }
 
@@ -65,10 +72,13 @@ public:
     }
 
 private:
-    void vectorTotals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
+    void avx512Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
+    void avx2Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
 
     std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
     const int *table = nullptr;          // costTable, indexed by difference + 256
     alignas(64) unsigned char lowBytes[256] = {};  // cost of |difference|, low and high byte
     alignas(64) unsigned char highBytes[256] = {};
+    alignas(16) unsigned char coarseHighBytes[16] = {}; // of the cost of 16 h, for bounds by |difference| / 16
+    bool boundsByShuffles = false; // no cost below that of the multiple of 16 under its difference
 };

@@ -103,6 +103,24 @@ std::thread startWithinLimit(std::function<void()> body)
 
 } // namespace
 
+// Sums the exhaustive sweep's blocks with one unit while it lives; false from
+// begin when this processor lacks it.
+class ScanUnitScope
+{
+public:
+    ~ScanUnitScope() { SourceScan::setUnit(kept); }
+    bool begin(SourceScan::Unit unit)
+    {
+        SourceScan::setUnit(unit);
+        return SourceScan::unit() == unit;
+    }
+
+private:
+    SourceScan::Unit kept = SourceScan::unit();
+};
+
+const SourceScan::Unit everyScanUnit[] = {SourceScan::Unit::avx512, SourceScan::Unit::avx2, SourceScan::Unit::plain};
+
 class LevelSolverTest : public QObject
 {
     Q_OBJECT
@@ -557,15 +575,23 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
     QTest::addColumn<bool>("withGuide");
     QTest::addColumn<int>("threads");
     QTest::addColumn<cv::Size>("size");
+    QTest::addColumn<int>("scanUnit");
     // The holes touch the image's top and left edges, so that candidates there
     // read past the image, and lie next to their donor band, so that searches
     // meet pixels being filled; the random cases have enough pixels for the
     // helpers' passes.
-    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110);
-    QTest::newRow("random search, guide, team") << 200 << 30 << true << teamThreads << cv::Size(150, 110);
-    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110);
-    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70);
-    QTest::newRow("every source, alone") << 0 << 100 << false << 1 << cv::Size(90, 70);
+    const int best = int(SourceScan::unit());
+    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best;
+    QTest::newRow("random search, guide, team") << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best;
+    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110) << best;
+    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best;
+    for (const SourceScan::Unit unit : everyScanUnit) {
+        const QByteArray name = SourceScan::nameOf(unit);
+        QTest::newRow(("every source, alone, " + name).constData())
+            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit);
+        QTest::newRow(("every source, team, " + name).constData())
+            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit);
+    }
 }
 
 void LevelSolverTest::solveLevel_fastEqualsPlain()
@@ -575,6 +601,10 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QFETCH(bool, withGuide);
     QFETCH(int, threads);
     QFETCH(cv::Size, size);
+    QFETCH(int, scanUnit);
+    ScanUnitScope scope;
+    if (!scope.begin(SourceScan::Unit(scanUnit)))
+        QSKIP("this processor lacks the unit");
     const cv::Mat image = texturedImage(size.width, size.height);
     cv::Mat mask = holeMask(size, cv::Point(size.width / 4, size.height / 4),
                             cv::Size(size.width / 4, size.height / 5), size.width / 6);
@@ -675,30 +705,32 @@ void LevelSolverTest::sourceRuns_findEverySource()
 
 void LevelSolverTest::sourceScan_blocksEqualPatchCost_data()
 {
-    QTest::addColumn<bool>("vectorUnit");
+    QTest::addColumn<int>("scanUnit");
     QTest::addColumn<bool>("bounded");
-    QTest::newRow("vector unit, exact totals") << true << false;
-    QTest::newRow("vector unit, bound") << true << true;
-    QTest::newRow("candidate by candidate, bound") << false << true;
+    for (const SourceScan::Unit unit : everyScanUnit) {
+        const QByteArray name = SourceScan::nameOf(unit);
+        QTest::newRow((name + ", exact totals").constData()) << int(unit) << false;
+        QTest::newRow((name + ", bound").constData()) << int(unit) << true;
+    }
 }
 
 void LevelSolverTest::sourceScan_blocksEqualPatchCost()
 {
-    QFETCH(bool, vectorUnit);
+    QFETCH(int, scanUnit);
     QFETCH(bool, bounded);
-    struct RestoreVectorUnit
-    {
-        ~RestoreVectorUnit() { SourceScan::setVectorUnit(on); }
-        bool on = SourceScan::vectorUnit();
-    } restore;
-    SourceScan::setVectorUnit(vectorUnit);
+    ScanUnitScope scope;
+    if (!scope.begin(SourceScan::Unit(scanUnit)))
+        QSKIP("this processor lacks the unit");
     // Colours over the whole byte range (differences of 128 and more), runs of
     // every length beside holes, and candidates whose patches reach past the
-    // image's edges and into the holes.
+    // image's edges, into the holes and over pixels of every mask byte.
     cv::Mat image(60, 70, CV_8UC3);
     cv::RNG(11).fill(image, cv::RNG::UNIFORM, 0, 256);
     cv::Mat mask(image.size(), CV_8UC1, cv::Scalar(128));
     cv::rectangle(mask, cv::Rect(30, 20, 9, 7), cv::Scalar(255), cv::FILLED);
+    // known pixels outside the donor and filled ones, which patches still use
+    cv::rectangle(mask, cv::Rect(0, 44, 35, 4), cv::Scalar(0), cv::FILLED);
+    cv::rectangle(mask, cv::Rect(35, 44, 35, 4), cv::Scalar(1), cv::FILLED);
     for (int k = 0; k < 40; ++k)
         mask.at<uchar>((k * 7) % 60, (k * 13) % 70) = (k % 3 == 0) ? 0 : 255;
     Level level(image, mask);
