@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+
 // Timing helpers shared by the benchmark programs.
 
 inline double millisecondsOf(const std::function<void()> &work)
@@ -29,4 +31,12 @@ inline void report(const char *name, std::vector<double> times)
     std::sort(times.begin(), times.end());
     std::printf("%-46s n=%3zu  median %8.2f ms  min %8.2f ms  max %8.2f ms\n", name, times.size(),
                 times[times.size() / 2], times.front(), times.back());
+}
+
+// The process's peak resident memory so far.
+inline double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }

@@ -10,6 +10,7 @@
 // two builds can be shown to make the very same decisions. --scan chooses what
 // sums the exhaustive search's blocks (the best the processor has by default).
 
+#include "bench/BenchTiming.h"
 #include "bench/MaskFile.h"
 #include "bench/MatHash.h"
 #include "document/ImageConversions.h"
@@ -216,13 +217,6 @@ private:
     std::atomic<bool> done{false};
     std::thread watcher;
 };
-
-double peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 // User and system time of all threads, less disturbed than the clock on a busy machine.
 double processorSeconds()

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QStandardPaths>
 
-#include <sys/resource.h>
 
 #include <ctime>
 
@@ -72,8 +71,6 @@ int main(int argc, char **argv)
     }
     report("open to first paint", times);
     report("open to first paint, processor time", processorTimes);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory %ld MB\n", usage.ru_maxrss / 1024);
+    std::printf("peak resident memory %.0f MB\n", peakResidentMegabytes());
     return 0;
 }

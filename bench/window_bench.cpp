@@ -40,7 +40,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -150,13 +149,6 @@ void print(const char *step, const std::vector<double> &times)
 {
     std::printf("%s %.1f ms\n", step, median(times));
     std::fflush(stdout);
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -285,7 +277,7 @@ int main(int argc, char **argv)
         print(qPrintable(QStringLiteral("save-") + QLatin1String(format)), save);
     }
 
-    std::printf("peak resident memory %.0f MB\n", peakResidentKilobytes() / 1024.0);
+    std::printf("peak resident memory %.0f MB\n", peakResidentMegabytes());
     window.setWindowModified(false);
     return 0;
 }

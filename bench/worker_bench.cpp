@@ -28,7 +28,6 @@
 
 #include <opencv2/core/utility.hpp>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <vector>
@@ -56,13 +55,6 @@ void paintWholeDonor(Document &document)
     everywhere.fill(donorColor);
     document.undoStack.push(new ScribbleChangeCommand(
         document.donor, new ScribbleImageAction(everywhere, everywhere.rect())));
-}
-
-double peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 } // namespace
