@@ -24,9 +24,12 @@ public:
 
     void pixelDone()
     {
-        if (++pixels < stretchLength)
+        ++pixels;
+        if (pixels < stretchLength && pixels % clockEvery != 0)
             return;
         const Clock::time_point now = Clock::now();
+        if (pixels < stretchLength && now - stretchStart < stretchSpan)
+            return;
         const double perPixel = std::chrono::duration<double>(now - stretchStart + penalty).count() / pixels;
         double &estimate = withHelpers ? teamTime : aloneTime;
         estimate = estimate < 0 ? perPixel : (estimate + perPixel) / 2;
@@ -45,7 +48,12 @@ public:
     }
 
 private:
+    // A stretch ends after this many pixels or this long, whichever comes first:
+    // the exhaustive level's pixels take a thousand times as long as the others',
+    // and a stretch alone there must not cost a noticeable part of the level.
     static constexpr long stretchLength = 1024;
+    static constexpr std::chrono::milliseconds stretchSpan{2};
+    static constexpr long clockEvery = 8; // pixels between looks at the clock
     static constexpr long aloneEvery = 64; // stretches with helpers between looks at the way alone
     static constexpr long teamEvery = 8;   // stretches alone between looks at the way with helpers
 
