@@ -77,18 +77,12 @@ bool SourceScan::prepare(const int *costTable)
     table = nullptr;
     for (int d = 0; d < 256; ++d) {
         const int cost = costTable[256 + d];
-        if (cost < 0 || cost > 0xFFFF || (d > 0 && costTable[256 - d] != cost))
+        if (cost < 0 || cost > 0xFFFF || (d > 0 && (costTable[256 - d] != cost || cost < costTable[255 + d])))
             return false;
-        lowBytes[d] = static_cast<unsigned char>(cost & 0xFF);
         highBytes[d] = static_cast<unsigned char>(cost >> 8);
     }
-    boundsByShuffles = true;
-    for (int h = 0; h < 16; ++h) {
-        const int below = h == 0 ? 0 : costTable[256 + 16 * h];
-        for (int d = 16 * h; d < 16 * h + 16; ++d)
-            boundsByShuffles = boundsByShuffles && costTable[256 + d] >= below;
-        coarseHighBytes[h] = static_cast<unsigned char>(below >> 8);
-    }
+    for (int h = 0; h < 16; ++h)
+        coarseHighBytes[h] = h == 0 ? 0 : highBytes[16 * h];
     table = costTable;
     return true;
 }
@@ -120,28 +114,24 @@ void SourceScan::orderElements(std::vector<ScoredElement> &elements) const
                      [&](const ScoredElement &a, const ScoredElement &b) { return expected(a) > expected(b); });
 }
 
-void SourceScan::blockTotals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                             int *totals) const
+std::uint32_t SourceScan::blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                    int *totals) const
 {
     switch (unit()) {
     case Unit::avx512:
-        avx512Totals(patch, at, count, bound, totals);
-        break;
+        return avx512Below(patch, at, count, bound, totals);
     case Unit::avx2:
-        if (boundsByShuffles)
-            avx2Totals(patch, at, count, bound, totals);
-        else
-            blockTotalsPlainly(patch, at, count, bound, totals);
-        break;
+        return avx2Below(patch, at, count, bound, totals);
     case Unit::plain:
-        blockTotalsPlainly(patch, at, count, bound, totals);
         break;
     }
+    return blockBelowPlainly(patch, at, count, bound, totals);
 }
 
-void SourceScan::blockTotalsPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                    int *totals) const
+std::uint32_t SourceScan::blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                           int *totals) const
 {
+    std::uint32_t below = 0;
     for (int j = 0; j < count; ++j) {
         int sum = 0;
         for (int k = 0; k < patch.count && sum < bound; ++k) {
@@ -155,7 +145,20 @@ void SourceScan::blockTotalsPlainly(const PatchView &patch, const std::uint32_t 
                    + table[color[2] - int((word >> 16) & 0xFF) + 256];
         }
         totals[j] = sum;
+        below |= sum < bound ? 1u << j : 0u;
     }
+    return below;
+}
+
+std::uint32_t SourceScan::exactBelow(const PatchView &patch, const std::uint32_t *at, std::uint32_t lanes, int bound,
+                                    int *totals) const
+{
+    std::uint32_t below = 0;
+    for (; lanes; lanes &= lanes - 1) {
+        const int j = __builtin_ctz(lanes);
+        below |= blockBelowPlainly(patch, at + j, 1, bound, totals + j) << j;
+    }
+    return below;
 }
 
 #ifdef FILLORA_BLOCKS_BY_VECTORS
@@ -163,92 +166,66 @@ namespace {
 
 #define FILLORA_VECTOR_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
 
-// The cost tables as byte permutes: entries 0-127 and 128-255 of the low and
-// the high byte of the cost of each |difference|.
-struct ByteTables
+// One element's lower bound at sixteen candidates, over 256: their words at the
+// element's offset, the bytewise |difference| from the element's colours,
+// clamped to 127 (no cost falls as the difference grows), the high byte of
+// each difference's cost by one 128-entry byte permute, summed over the three
+// channels by a byte dot product that weighs the mask byte out; unusable
+// positions, whose cost is known exactly, are counted apart.
+FILLORA_VECTOR_TARGET inline void addBound(__m512i table0, __m512i table1, const ScoredElement &element,
+                                           const std::uint32_t *at, __mmask16 valid, __m512i unusableCost,
+                                           __m512i &high, __m512i &unusableSum)
 {
-    __m512i low0, low1, low2, low3, high0, high1, high2, high3;
-};
-
-// Sums of one element's costs at sixteen candidates, added to the low and high
-// byte sums (the total is low + 256 high + the unusable positions' sum).
-struct BlockSums
-{
-    __m512i low, high, unusable;
-};
-
-// One element for the sixteen candidates at once: their words at the element's
-// offset, the bytewise |difference| from the element's colours (the mask byte
-// and unusable positions made 0, whose cost is 0), the two bytes of each
-// difference's cost by a 256-entry byte permute each, summed over the three
-// channels by byte dot products.
-FILLORA_VECTOR_TARGET inline void addElement(const ByteTables &tables, const ScoredElement &element,
-                                             const std::uint32_t *at, __mmask16 valid, __m512i unusableCost,
-                                             BlockSums &sums)
-{
-    const __m512i ones = _mm512_set1_epi8(1);
     const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
     const __m512i colours = _mm512_set1_epi32(static_cast<int>(PackedLevel::pack(element.color, 0)));
     const __mmask16 unusable = _mm512_cmpge_epu32_mask(words, _mm512_set1_epi32(int(PackedLevel::unusableWord)));
-    const __m512i difference = _mm512_maskz_and_epi32(
-        __mmask16(~unusable), _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)),
-        _mm512_set1_epi32(0x00FFFFFF));
-    const __mmask64 upperHalf = _mm512_movepi8_mask(difference);
-    const __m512i low = _mm512_mask_blend_epi8(upperHalf, _mm512_permutex2var_epi8(tables.low0, difference, tables.low1),
-                                               _mm512_permutex2var_epi8(tables.low2, difference, tables.low3));
-    const __m512i high = _mm512_mask_blend_epi8(upperHalf, _mm512_permutex2var_epi8(tables.high0, difference, tables.high1),
-                                                _mm512_permutex2var_epi8(tables.high2, difference, tables.high3));
-    sums.low = _mm512_dpbusd_epi32(sums.low, low, ones);
-    sums.high = _mm512_dpbusd_epi32(sums.high, high, ones);
-    sums.unusable = _mm512_mask_add_epi32(sums.unusable, unusable, sums.unusable, unusableCost);
+    const __m512i difference = _mm512_min_epu8(
+        _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
+    const __m512i bound = _mm512_permutex2var_epi8(table0, difference, table1);
+    high = _mm512_mask_dpbusd_epi32(high, __mmask16(~unusable), bound, _mm512_set1_epi32(0x00010101));
+    unusableSum = _mm512_mask_add_epi32(unusableSum, unusable, unusableSum, unusableCost);
 }
 
-FILLORA_VECTOR_TARGET inline __m512i totalOf(const BlockSums &a, const BlockSums &b)
+FILLORA_VECTOR_TARGET inline __m512i lowerBound(__m512i high0, __m512i high1, __m512i high2, __m512i high3,
+                                                __m512i unusableSum)
 {
-    const __m512i high = _mm512_add_epi32(a.high, b.high);
-    return _mm512_add_epi32(_mm512_add_epi32(_mm512_add_epi32(a.low, b.low), _mm512_add_epi32(a.unusable, b.unusable)),
-                            _mm512_maskz_slli_epi32(__mmask16(0xFFFF), high, 8));
+    const __m512i high = _mm512_add_epi32(_mm512_add_epi32(high0, high1), _mm512_add_epi32(high2, high3));
+    // the unmasked shift trips a false warning of GCC 12
+    return _mm512_add_epi32(_mm512_maskz_slli_epi32(__mmask16(0xFFFF), high, 8), unusableSum);
 }
 
 } // namespace
 
-// Four elements a step, alternately into two sums so that their additions
-// overlap; the block stops after the step that takes every candidate to the bound.
+// Four elements a step, each into a sum of its own so that the dot products
+// overlap; the block stops after the step that takes every candidate's bound
+// to the search's. Below a difference of 127 the bound falls short of the cost
+// by less than 256 per channel, so the candidates it leaves below are few:
+// those are summed exactly.
 FILLORA_VECTOR_TARGET
-void SourceScan::avx512Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                              int *totals) const
+std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                      int *totals) const
 {
     const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-    ByteTables tables;
-    tables.low0 = _mm512_load_si512(lowBytes);
-    tables.low1 = _mm512_load_si512(lowBytes + 64);
-    tables.low2 = _mm512_load_si512(lowBytes + 128);
-    tables.low3 = _mm512_load_si512(lowBytes + 192);
-    tables.high0 = _mm512_load_si512(highBytes);
-    tables.high1 = _mm512_load_si512(highBytes + 64);
-    tables.high2 = _mm512_load_si512(highBytes + 128);
-    tables.high3 = _mm512_load_si512(highBytes + 192);
+    const __m512i table0 = _mm512_load_si512(highBytes);
+    const __m512i table1 = _mm512_load_si512(highBytes + 64);
     const __m512i unusableCost = _mm512_set1_epi32(patch.unusable);
     const __m512i limit = _mm512_set1_epi32(bound);
-    BlockSums even{_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
-    BlockSums odd = even;
-    __m512i total = _mm512_setzero_si512();
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i high0 = zero, high1 = zero, high2 = zero, high3 = zero, unusableSum = zero;
     int k = 0;
     for (; k + 3 < patch.count; k += 4) {
-        addElement(tables, patch.elements[k], at, valid, unusableCost, even);
-        addElement(tables, patch.elements[k + 1], at, valid, unusableCost, odd);
-        addElement(tables, patch.elements[k + 2], at, valid, unusableCost, even);
-        addElement(tables, patch.elements[k + 3], at, valid, unusableCost, odd);
-        total = totalOf(even, odd);
-        if (__mmask16(_mm512_cmpge_epi32_mask(total, limit) | ~valid) == __mmask16(0xFFFF))
-            break;
+        addBound(table0, table1, patch.elements[k], at, valid, unusableCost, high0, unusableSum);
+        addBound(table0, table1, patch.elements[k + 1], at, valid, unusableCost, high1, unusableSum);
+        addBound(table0, table1, patch.elements[k + 2], at, valid, unusableCost, high2, unusableSum);
+        addBound(table0, table1, patch.elements[k + 3], at, valid, unusableCost, high3, unusableSum);
+        const __m512i lower = lowerBound(high0, high1, high2, high3, unusableSum);
+        if (__mmask16(_mm512_cmpge_epi32_mask(lower, limit) | ~valid) == __mmask16(0xFFFF))
+            return 0;
     }
-    if (k + 3 >= patch.count) {
-        for (; k < patch.count; ++k)
-            addElement(tables, patch.elements[k], at, valid, unusableCost, even);
-        total = totalOf(even, odd);
-    }
-    _mm512_mask_storeu_epi32(totals, valid, total);
+    for (; k < patch.count; ++k)
+        addBound(table0, table1, patch.elements[k], at, valid, unusableCost, high0, unusableSum);
+    const __m512i lower = lowerBound(high0, high1, high2, high3, unusableSum);
+    return exactBelow(patch, at, _mm512_mask_cmplt_epi32_mask(valid, lower, limit), bound, totals);
 }
 
 namespace {
@@ -347,8 +324,8 @@ FILLORA_AVX2_TARGET inline HalfBlock halfOf(int count)
 // whose lower bound stays below the bound is then summed exactly on its own
 // (few are: most reach the bound).
 FILLORA_AVX2_TARGET
-void SourceScan::avx2Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                            int *totals) const
+std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                    int *totals) const
 {
     const ShuffleTables tables{
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(highBytes))),
@@ -360,26 +337,24 @@ void SourceScan::avx2Totals(const PatchView &patch, const std::uint32_t *at, int
         boundHalves<2>(patch, tables, at, unusableCost, limit, half);
     else
         boundHalves<1>(patch, tables, at, unusableCost, limit, half);
-    alignas(32) int lowerBounds[blockWidth];
-    for (int h = 0; h < (count > 8 ? 2 : 1); ++h)
-        _mm256_store_si256(reinterpret_cast<__m256i *>(lowerBounds + 8 * h), lowerBound(half[h], unusableCost));
-    for (int j = 0; j < count; ++j) {
-        if (lowerBounds[j] >= bound)
-            totals[j] = lowerBounds[j];
-        else
-            blockTotalsPlainly(patch, at + j, 1, bound, totals + j);
+    std::uint32_t lanes = 0;
+    for (int h = 0; h < (count > 8 ? 2 : 1); ++h) {
+        const __m256i below =
+            _mm256_and_si256(_mm256_cmpgt_epi32(limit, lowerBound(half[h], unusableCost)), half[h].valid);
+        lanes |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(below))) << (8 * h);
     }
+    return exactBelow(patch, at, lanes, bound, totals);
 }
 #else
-void SourceScan::avx512Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                              int *totals) const
+std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                      int *totals) const
 {
-    blockTotalsPlainly(patch, at, count, bound, totals);
+    return blockBelowPlainly(patch, at, count, bound, totals);
 }
 
-void SourceScan::avx2Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                            int *totals) const
+std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                    int *totals) const
 {
-    blockTotalsPlainly(patch, at, count, bound, totals);
+    return blockBelowPlainly(patch, at, count, bound, totals);
 }
 #endif

@@ -8,23 +8,23 @@
 #include <vector>
 
 // The exhaustive search's sweep over the sources in list order, scoring the
-// consecutive candidates of a run a block at a time: on a processor with
-// AVX-512 (byte permutes and byte dot products) one block of sixteen is summed
-// at once, element by element, until every candidate's partial sum has reached
-// the bound; with AVX2 only, a lower bound of the costs by 16-entry byte
-// shuffles sums the block, and the few candidates it leaves below the bound
-// are summed one by one; elsewhere the block is summed candidate by candidate as
-// PixelSearch::packedTotal does. Either way a candidate's total is exact where
-// it is below the bound, so the outcome is that of scoring one candidate after
-// the other. Only for levels without a guide, whose colour cost is the
-// symmetric table of buildCostTables.
+// consecutive candidates of a run a block at a time. With AVX-512 (byte
+// permutes and byte dot products) or AVX2, the vector unit sums a lower bound
+// of the costs for the whole block, element by element, until every
+// candidate's bound has reached the search's; the few candidates it leaves
+// below are then summed exactly, one by one. Elsewhere the block is summed
+// candidate by candidate as PixelSearch::packedTotal does. Either way a total
+// below the bound is exact and every other candidate is rejected, so the
+// outcome is that of scoring one candidate after the other. Only for levels
+// without a guide, whose colour cost is the symmetric table of buildCostTables.
 class SourceScan
 {
 public:
     static constexpr int blockWidth = 16;
 
     // For the cost table of a level without guide; false when the table is not
-    // one a block can use (not symmetric, or a cost beyond 16 bits).
+    // one a block can use (not symmetric, a cost beyond 16 bits, or one that
+    // falls somewhere as the difference grows).
     bool prepare(const int *costTable);
     bool prepared() const { return table != nullptr; }
     // What sums the blocks: the best the processor has, unless tests or the
@@ -45,17 +45,18 @@ public:
     // order gives the same totals.
     void orderElements(std::vector<ScoredElement> &elements) const;
 
-    // Totals of the patch at the count (at most blockWidth) candidates whose
-    // packed words are at[0], at[1], ...: exact where below bound, else some
-    // partial sum of at least bound.
-    void blockTotals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
+    // Scores the patch at the count (at most blockWidth) candidates whose packed
+    // words are at[0], at[1], ...: returns the set of those whose total is
+    // below bound (bit j for at[j]), with their exact totals in totals.
+    std::uint32_t blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                             int *totals) const;
     // The same, one candidate after the other: the plain step the blocks equal.
-    void blockTotalsPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                            int *totals) const;
+    std::uint32_t blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                    int *totals) const;
 
-    // Offers the total of sources[i] for i in [begin, end), in list order:
-    // offer(i, total) after bound() was read for the block holding i, so a
-    // total of at least that bound may be partial.
+    // Offers (i, total) for every source i in [begin, end), in list order, whose
+    // total is below bound() as read for the block holding i; the others are
+    // rejected unseen.
     template <class Bound, class Offer>
     void sweep(const PatchView &patch, const SourceRuns &runs, const std::uint32_t *words, std::uint32_t begin,
                std::uint32_t end, Bound bound, Offer offer) const
@@ -64,21 +65,26 @@ public:
         for (std::uint32_t i = begin; i < end;) {
             const int count = static_cast<int>(
                 std::min<std::uint32_t>({std::uint32_t(blockWidth), end - i, runs.runLengthFrom(i)}));
-            blockTotals(patch, words + runs.packedAt(i), count, bound(), totals);
-            for (int j = 0; j < count; ++j)
+            for (std::uint32_t below = blockBelow(patch, words + runs.packedAt(i), count, bound(), totals); below;
+                 below &= below - 1) {
+                const int j = __builtin_ctz(below);
                 offer(i + j, totals[j]);
+            }
             i += count;
         }
     }
 
 private:
-    void avx512Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
-    void avx2Totals(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
+    std::uint32_t avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                              int *totals) const;
+    std::uint32_t avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                            int *totals) const;
+    // The exact totals of the candidates in lanes whose lower bound stayed below bound.
+    std::uint32_t exactBelow(const PatchView &patch, const std::uint32_t *at, std::uint32_t lanes, int bound,
+                             int *totals) const;
 
     std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
     const int *table = nullptr;          // costTable, indexed by difference + 256
-    alignas(64) unsigned char lowBytes[256] = {};  // cost of |difference|, low and high byte
-    alignas(64) unsigned char highBytes[256] = {};
+    alignas(64) unsigned char highBytes[256] = {}; // high byte of the cost of each |difference|
     alignas(16) unsigned char coarseHighBytes[16] = {}; // of the cost of 16 h, for bounds by |difference| / 16
-    bool boundsByShuffles = false; // no cost below that of the multiple of 16 under its difference
 };

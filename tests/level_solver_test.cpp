@@ -768,19 +768,15 @@ void LevelSolverTest::sourceScan_blocksEqualPatchCost()
         std::vector<int> sorted = plain;
         std::sort(sorted.begin(), sorted.end());
         const int bound = bounded ? sorted[sorted.size() / 20] : INT_MAX;
-        std::vector<int> offered;
+        // every total below the bound, exact and in list order, and nothing else
+        std::vector<std::pair<std::uint32_t, int>> offered;
         search.scan.sweep(view, search.runs, search.packed.data(), 0, search.runs.count(), [&] { return bound; },
-                          [&](std::uint32_t i, int total) {
-                              QCOMPARE(i, std::uint32_t(offered.size()));
-                              offered.push_back(total);
-                          });
-        QCOMPARE(offered.size(), sources.size());
-        for (size_t i = 0; i < sources.size(); ++i) {
+                          [&](std::uint32_t i, int total) { offered.emplace_back(i, total); });
+        std::vector<std::pair<std::uint32_t, int>> below;
+        for (size_t i = 0; i < sources.size(); ++i)
             if (plain[i] < bound)
-                QCOMPARE(offered[i], plain[i]);
-            else
-                QVERIFY(offered[i] >= bound);
-        }
+                below.emplace_back(std::uint32_t(i), plain[i]);
+        QCOMPARE(offered, below);
     }
 }
 
