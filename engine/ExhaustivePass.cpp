@@ -120,11 +120,8 @@ void ExhaustivePass::fill(const cv::Point &p)
     search.tryEarlierMatch(p, best, bestPos, work);
     search.tryPropagation(p, best, bestPos, work);
     if (pacing.helpersWanted() && work.everySourceFits && !work.scored.empty()
-        && static_cast<int>(work.scored.size()) <= maxElements) {
-        if (search.scan.prepared())
-            search.scan.orderElements(work.scored);
+        && static_cast<int>(work.scored.size()) <= maxElements)
         searchTogether(best, bestPos);
-    }
     else
         search.tryEverySource(best, bestPos);
     search.copyPixel(p, bestPos);

@@ -206,15 +206,19 @@ void PixelSearch::searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork 
 void PixelSearch::beginPixel(const cv::Point &p, PixelWork &w) const
 {
     w.tried.clear();
-    if (buildPackedPatch(p, w))
-        return;
-    if (w.speculation) {
-        w.speculation->refused = true;
-        return;
+    if (!buildPackedPatch(p, w)) {
+        if (w.speculation) {
+            w.speculation->refused = true;
+            return;
+        }
+        w.patch.clear();
+        buildPatch(level, p, w.patch);
+        prepareElements(w);
     }
-    w.patch.clear();
-    buildPatch(level, p, w.patch);
-    prepareElements(w);
+    // The exhaustive search sums its patches from the dearest elements on, the
+    // earlier match and the propagation included.
+    if (level.randomSamples == 0 && scan.prepared())
+        scan.orderElements(w.scored);
 }
 
 void PixelSearch::buildPatch(const Level &level, const cv::Point &p, std::vector<PatchElement> &patch)
@@ -679,7 +683,6 @@ void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)
             score(candidate, best, bestPos, work);
         return;
     }
-    scan.orderElements(work.scored);
     long bestIndex = -1;
     scan.sweep(viewOf(work), runs, packed.data(), 0, runs.count(), [&] { return best; },
                [&](std::uint32_t i, int total) {

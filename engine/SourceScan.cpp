@@ -107,11 +107,29 @@ void SourceScan::learnColours(const std::vector<cv::Point> &sources, const cv::M
 
 void SourceScan::orderElements(std::vector<ScoredElement> &elements) const
 {
-    auto expected = [this](const ScoredElement &e) {
-        return expectedCost[0][e.color[0]] + expectedCost[1][e.color[1]] + expectedCost[2][e.color[2]];
-    };
-    std::stable_sort(elements.begin(), elements.end(),
-                     [&](const ScoredElement &a, const ScoredElement &b) { return expected(a) > expected(b); });
+    const int count = static_cast<int>(elements.size());
+    if (count > maxOrdered) {
+        auto expected = [this](const ScoredElement &e) {
+            return expectedCost[0][e.color[0]] + expectedCost[1][e.color[1]] + expectedCost[2][e.color[2]];
+        };
+        std::stable_sort(elements.begin(), elements.end(),
+                         [&](const ScoredElement &a, const ScoredElement &b) { return expected(a) > expected(b); });
+        return;
+    }
+    // each element's expected cost once, then its place by it, ties in patch order
+    std::int64_t expected[maxOrdered];
+    int places[maxOrdered];
+    ScoredElement before[maxOrdered];
+    for (int k = 0; k < count; ++k) {
+        const ScoredElement &e = elements[k];
+        expected[k] = expectedCost[0][e.color[0]] + expectedCost[1][e.color[1]] + expectedCost[2][e.color[2]];
+        places[k] = k;
+        before[k] = e;
+    }
+    std::sort(places, places + count,
+              [&](int a, int b) { return expected[a] > expected[b] || (expected[a] == expected[b] && a < b); });
+    for (int k = 0; k < count; ++k)
+        elements[k] = before[places[k]];
 }
 
 std::uint32_t SourceScan::blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,

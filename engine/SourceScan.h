@@ -83,6 +83,8 @@ private:
     std::uint32_t exactBelow(const PatchView &patch, const std::uint32_t *at, std::uint32_t lanes, int bound,
                              int *totals) const;
 
+    static constexpr int maxOrdered = 128; // patches ordered without allocating
+
     std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
     const int *table = nullptr;          // costTable, indexed by difference + 256
     alignas(64) unsigned char highBytes[256] = {}; // high byte of the cost of each |difference|
