@@ -118,20 +118,36 @@ void ExhaustivePass::fill(const cv::Point &p)
     int best = INT_MAX;
     cv::Point bestPos(0, 0);
     search.tryEarlierMatch(p, best, bestPos, work);
-    search.tryPropagation(p, best, bestPos, work);
     if (pacing.helpersWanted() && work.everySourceFits && !work.scored.empty()
-        && static_cast<int>(work.scored.size()) <= maxElements)
+        && static_cast<int>(work.scored.size()) <= maxElements) {
+        // The helpers sweep while the propagation is tried here: its candidates
+        // come before every source in the list, so the sweep's totals only
+        // replace its best when lower, whenever they were found.
+        post(best);
+        search.tryPropagation(p, best, bestPos, work);
+        lowerSharedBest(job, best);
         searchTogether(best, bestPos);
-    else
+    } else {
+        search.tryPropagation(p, best, bestPos, work);
         search.tryEverySource(best, bestPos);
+    }
     search.copyPixel(p, bestPos);
 }
 
-// Posts the pixel's request, takes slices, then waits for the helpers' slices
+// The lowest total met by anyone in the job, which every slice rejects above.
+void ExhaustivePass::lowerSharedBest(std::uint64_t forJob, int total)
+{
+    std::uint64_t current = sharedBest.load(std::memory_order_relaxed);
+    while ((current >> 32) == forJob && total < static_cast<int>(static_cast<std::uint32_t>(current))
+           && !sharedBest.compare_exchange_weak(current, forJob << 32 | static_cast<std::uint32_t>(total),
+                                                std::memory_order_relaxed)) {
+    }
+}
+
+// Takes slices of the posted request, then waits for the helpers' slices
 // (scoring again those that take too long) and combines them in list order.
 void ExhaustivePass::searchTogether(int &best, cv::Point &bestPos)
 {
-    post(best);
     const Clock::time_point ownStart = Clock::now();
     int own = 0;
     while (takeSlice(job, false, request.get()))
@@ -274,11 +290,7 @@ void ExhaustivePass::scoreSlice(int s, std::uint64_t forJob, const Request &forR
             return;
         localBest = total;
         localIndex = i;
-        std::uint64_t current = sharedBest.load(std::memory_order_relaxed);
-        while ((current >> 32) == forJob && total < static_cast<int>(static_cast<std::uint32_t>(current))
-               && !sharedBest.compare_exchange_weak(current, forJob << 32 | static_cast<std::uint32_t>(total),
-                                                    std::memory_order_relaxed)) {
-        }
+        lowerSharedBest(forJob, total);
     };
     if (search.scan.prepared()) {
         // bounds only fall, so a block's total at or above its starting bound stays rejected

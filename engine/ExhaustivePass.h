@@ -46,6 +46,7 @@ private:
     void fill(const cv::Point &p);
     void searchTogether(int &best, cv::Point &bestPos);
     void post(int bound);
+    void lowerSharedBest(std::uint64_t forJob, int total);
     bool takeSlice(std::uint64_t job, bool byHelper, Request *request);
     bool copyRequest(std::uint64_t job, Request &copy);
     void scoreSlice(int slice, std::uint64_t job, const Request &request, bool byHelper);
