@@ -15,12 +15,12 @@ namespace {
 const int randomBatch = 16;
 const int maxLeading = 4;
 
-// Border of the packed copy around the sources and the hole: patches of
+// Least border of the packed copy around the sources and the hole: patches of
 // candidates up to this far from their pixel are scored without bounds checks.
-const int packedBorder = 16;
+const int leastBorder = 16;
 
 // How far from its pixel the packed walk of buildPatch goes before it leaves the
-// rest to the plain walk; at most packedBorder.
+// rest to the plain walk; at most leastBorder.
 const int spiralReach = 8;
 
 // cv::RNG's generator, stepped in place: state = low word * 4164903690 + high
@@ -104,6 +104,9 @@ void PixelSearch::prepare(const cv::Rect &hole)
     cv::Rect region = boundsOf(sources());
     if (hole.width >= 0 && mirrorsTarget)
         region |= cv::Rect(hole.x, hole.y, hole.width + 1, hole.height + 1);
+    // The exhaustive level's patches may reach far into a large hole: a border
+    // as wide as the farthest of them lets every one be swept by blocks.
+    packedBorder = level.randomSamples == 0 ? std::max(leastBorder, patchReach(hole)) : leastBorder;
     if (region.area() > 0) {
         region.x -= packedBorder;
         region.y -= packedBorder;
@@ -119,6 +122,60 @@ void PixelSearch::prepare(const cv::Rect &hole)
         scan.learnColours(sources(), *source.image);
     prepareSpiral();
     searchReady = true;
+}
+
+// How far from its pixel a patch of the level can reach. buildPatch's walk ends
+// in the first square ring around its pixel that holds patchSize known positions
+// besides the pixel (or once it has visited the whole image), and positions only
+// become known as the level is filled, so the rings as the level stands now
+// bound every patch to come. Counts of known positions by a summed-area table.
+int PixelSearch::patchReach(const cv::Rect &hole) const
+{
+    const cv::Mat &mask = *level.target->mask;
+    if (hole.width < 0 || mask.empty())
+        return 0;
+    const int rows = mask.rows;
+    const int columns = mask.cols;
+    const long stride = columns + 1;
+    std::vector<int> above(static_cast<size_t>(stride) * (rows + 1), 0); // known positions above and left
+    for (int y = 0; y < rows; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        const int *before = above.data() + y * stride;
+        int *counts = above.data() + (y + 1) * stride;
+        int inRow = 0;
+        for (int x = 0; x < columns; ++x) {
+            inRow += row[x] != 255;
+            counts[x + 1] = before[x + 1] + inRow;
+        }
+    }
+    auto knownIn = [&](int x0, int y0, int x1, int y1) { // inclusive, inside the image
+        return above[(y1 + 1) * stride + x1 + 1] - above[y0 * stride + x1 + 1] - above[(y1 + 1) * stride + x0]
+               + above[y0 * stride + x0];
+    };
+    int reach = 0;
+    const int lastY = std::min(rows - 1, hole.y + hole.height);
+    const int lastX = std::min(columns - 1, hole.x + hole.width);
+    for (int y = std::max(0, hole.y); y <= lastY; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        for (int x = std::max(0, hole.x); x <= lastX; ++x) {
+            if (row[x] != 255 && row[x] != 1)
+                continue;
+            const int itself = row[x] != 255;
+            int ring = 1;
+            for (;; ++ring) {
+                const int x0 = std::max(0, x - ring), y0 = std::max(0, y - ring);
+                const int x1 = std::min(columns - 1, x + ring), y1 = std::min(rows - 1, y + ring);
+                if (knownIn(x0, y0, x1, y1) - itself >= level.patchSize)
+                    break;
+                if (x0 == 0 && y0 == 0 && x1 == columns - 1 && y1 == rows - 1) {
+                    ring = std::max(rows, columns);
+                    break;
+                }
+            }
+            reach = std::max(reach, ring);
+        }
+    }
+    return reach;
 }
 
 // The first steps of buildPatch's walk as word offsets in the packed copy.

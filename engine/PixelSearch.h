@@ -119,6 +119,7 @@ public:
     SourceScan scan;            // prepared only for levels without guide, searched exhaustively
 
 private:
+    int patchReach(const cv::Rect &hole) const;
     void prepareSpiral();
     bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
     void prepareElements(PixelWork &w) const;
@@ -134,5 +135,6 @@ private:
     void storeMatch(const cv::Point &p, const cv::Point &match);
 
     bool searchReady = false;
+    int packedBorder = 0; // of the packed copy around the sources and the hole
     std::vector<SpiralStep> spiral;
 };

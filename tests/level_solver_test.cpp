@@ -101,6 +101,35 @@ std::thread startWithinLimit(std::function<void()> body)
     return std::thread(std::move(body));
 }
 
+// A hole by the image's top-left corner inside a donor band, and a second one
+// of mask bytes 1 (as a coarser level leaves them) with a few holes in it.
+cv::Mat ringedHolesMask(const cv::Size &size)
+{
+    cv::Mat mask = holeMask(size, cv::Point(size.width / 4, size.height / 4),
+                            cv::Size(size.width / 4, size.height / 5), size.width / 6);
+    // a second hole, with mask bytes 1 as a coarser level leaves them
+    cv::ellipse(mask, cv::Point(size.width * 3 / 4, size.height * 2 / 3), cv::Size(size.width / 10, size.height / 8),
+                0, 0, 360, cv::Scalar(128), cv::FILLED);
+    cv::ellipse(mask, cv::Point(size.width * 3 / 4, size.height * 2 / 3), cv::Size(size.width / 16, size.height / 12),
+                0, 0, 360, cv::Scalar(255), cv::FILLED);
+    for (int y = 0; y < size.height; y += 2)
+        for (int x = 0; x < size.width; x += 2)
+            if (mask.at<uchar>(y, x) == 255)
+                mask.at<uchar>(y, x) = 1;
+    mask.at<uchar>(size.height / 4, size.width / 4) = 255; // so that the 255 rectangle holds both
+    return mask;
+}
+
+// A rectangle hole in a donor of the whole image, deep enough that the first
+// pass's middle pixels walk some twenty rings out for their patches.
+cv::Mat deepHoleMask(const cv::Size &size)
+{
+    cv::Mat mask(size, CV_8UC1, cv::Scalar(128));
+    cv::rectangle(mask, cv::Rect(size.width / 4, size.height / 4, size.width * 11 / 20, size.height * 9 / 16),
+                  cv::Scalar(255), cv::FILLED);
+    return mask;
+}
+
 } // namespace
 
 // Sums the exhaustive sweep's blocks with one unit while it lives; false from
@@ -576,22 +605,28 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
     QTest::addColumn<int>("threads");
     QTest::addColumn<cv::Size>("size");
     QTest::addColumn<int>("scanUnit");
+    QTest::addColumn<bool>("deepHole");
     // The holes touch the image's top and left edges, so that candidates there
     // read past the image, and lie next to their donor band, so that searches
     // meet pixels being filled; the random cases have enough pixels for the
-    // helpers' passes.
+    // helpers' passes. The deep hole's middle pixels have patches reaching
+    // some twenty pixels out in the first pass.
     const int best = int(SourceScan::unit());
-    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best;
-    QTest::newRow("random search, guide, team") << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best;
-    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110) << best;
-    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best;
+    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << false;
+    QTest::newRow("random search, guide, team")
+        << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best << false;
+    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110) << best << false;
+    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << false;
     for (const SourceScan::Unit unit : everyScanUnit) {
         const QByteArray name = SourceScan::nameOf(unit);
         QTest::newRow(("every source, alone, " + name).constData())
-            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit);
+            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit) << false;
         QTest::newRow(("every source, team, " + name).constData())
-            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit);
+            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit) << false;
     }
+    QTest::newRow("every source, deep hole, alone") << 0 << 100 << false << 1 << cv::Size(80, 64) << best << true;
+    QTest::newRow("every source, deep hole, team")
+        << 0 << 100 << false << teamThreads << cv::Size(80, 64) << best << true;
 }
 
 void LevelSolverTest::solveLevel_fastEqualsPlain()
@@ -602,22 +637,12 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QFETCH(int, threads);
     QFETCH(cv::Size, size);
     QFETCH(int, scanUnit);
+    QFETCH(bool, deepHole);
     ScanUnitScope scope;
     if (!scope.begin(SourceScan::Unit(scanUnit)))
         QSKIP("this processor lacks the unit");
     const cv::Mat image = texturedImage(size.width, size.height);
-    cv::Mat mask = holeMask(size, cv::Point(size.width / 4, size.height / 4),
-                            cv::Size(size.width / 4, size.height / 5), size.width / 6);
-    // a second hole, with mask bytes 1 as a coarser level leaves them
-    cv::ellipse(mask, cv::Point(size.width * 3 / 4, size.height * 2 / 3), cv::Size(size.width / 10, size.height / 8),
-                0, 0, 360, cv::Scalar(128), cv::FILLED);
-    cv::ellipse(mask, cv::Point(size.width * 3 / 4, size.height * 2 / 3), cv::Size(size.width / 16, size.height / 12),
-                0, 0, 360, cv::Scalar(255), cv::FILLED);
-    for (int y = 0; y < size.height; y += 2)
-        for (int x = 0; x < size.width; x += 2)
-            if (mask.at<uchar>(y, x) == 255)
-                mask.at<uchar>(y, x) = 1;
-    mask.at<uchar>(size.height / 4, size.width / 4) = 255; // so that the 255 rectangle holds both
+    const cv::Mat mask = deepHole ? deepHoleMask(size) : ringedHolesMask(size);
     const cv::Mat guide = withGuide ? texturedImage(size.width, size.height, 9) : cv::Mat();
 
     Level fast(image, mask, guide);
