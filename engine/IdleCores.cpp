@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -18,6 +17,7 @@ struct Reading
     bool valid = false;
     unsigned long long busy = 0; // all processors, in ticks
     unsigned long long own = 0;  // this process
+    int running = 0;             // threads running or ready to run now, the caller's included
     Clock::time_point when;
 };
 
@@ -30,6 +30,11 @@ Reading take()
     if (FILE *stat = std::fopen("/proc/stat", "r")) {
         const int fields = std::fscanf(stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice,
                                        &system, &idle, &iowait, &irq, &softirq, &steal);
+        char line[256];
+        while (fields >= 4 && std::fgets(line, sizeof line, stat)) {
+            if (std::sscanf(line, "procs_running %d", &reading.running) == 1)
+                break;
+        }
         std::fclose(stat);
         if (fields < 4)
             return reading;
@@ -63,23 +68,25 @@ double IdleCores::estimate(int cores)
 {
     static std::mutex mutex;
     static Reading last;
+    static double lastEstimate = 0;
     std::lock_guard<std::mutex> lock(mutex);
-    Reading now = take();
+    const Reading now = take();
     if (!now.valid)
         return cores;
-    if (!last.valid || now.when - last.when < shortestSpan) {
-        const Reading first = last.valid ? last : now;
-        if (now.when - first.when < shortestSpan)
-            std::this_thread::sleep_for(shortestSpan - (now.when - first.when));
-        last = first;
-        now = take();
-        if (!now.valid)
-            return cores;
+    const double allCores = static_cast<double>(cores);
+    if (!last.valid) {
+        // Nothing to compare with yet: the threads that run at this moment.
+        last = now;
+        lastEstimate = now.running > 0 ? allCores - (now.running - 1) : allCores;
+        return std::max(0.0, std::min(allCores, lastEstimate));
     }
+    if (now.when - last.when < shortestSpan)
+        return std::max(0.0, std::min(allCores, lastEstimate));
     const double seconds = std::chrono::duration<double>(now.when - last.when).count();
     const double ticksPerSecond = 100.0; // USER_HZ
     const double othersBusy =
         (static_cast<double>(now.busy - last.busy) - static_cast<double>(now.own - last.own)) / ticksPerSecond / seconds;
     last = now;
-    return std::max(0.0, std::min(static_cast<double>(cores), cores - othersBusy));
+    lastEstimate = allCores - othersBusy;
+    return std::max(0.0, std::min(allCores, lastEstimate));
 }

@@ -2,8 +2,10 @@
 
 // How many cores other programs leave idle, from the system's processor
 // statistics (Linux /proc/stat, less this process's own time) since the last
-// look; the first look waits a moment to have something to compare. Elsewhere,
-// or when the statistics cannot be read, every core counts as idle.
+// look; the first look counts the threads running at that moment, and a look
+// too soon after the last (the statistics count in hundredths of a second) says
+// what that one said. Elsewhere, or when the statistics cannot be read, every
+// core counts as idle.
 class IdleCores
 {
 public:
