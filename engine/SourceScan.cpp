@@ -116,20 +116,30 @@ void SourceScan::orderElements(std::vector<ScoredElement> &elements) const
                          [&](const ScoredElement &a, const ScoredElement &b) { return expected(a) > expected(b); });
         return;
     }
-    // each element's expected cost once, then its place by it, ties in patch order
+    // By each element's expected cost in one of a few dozen steps, dearest step
+    // first and the patch's order within a step: a sort by comparisons would
+    // cost as much as it saves, and elements of nearly equal cost may go in
+    // either order.
     std::int64_t expected[maxOrdered];
-    int places[maxOrdered];
-    ScoredElement before[maxOrdered];
+    std::int64_t highest = 0;
     for (int k = 0; k < count; ++k) {
         const ScoredElement &e = elements[k];
         expected[k] = expectedCost[0][e.color[0]] + expectedCost[1][e.color[1]] + expectedCost[2][e.color[2]];
-        places[k] = k;
-        before[k] = e;
+        highest = std::max(highest, expected[k]);
     }
-    std::sort(places, places + count,
-              [&](int a, int b) { return expected[a] > expected[b] || (expected[a] == expected[b] && a < b); });
+    const double perStep = highest > 0 ? (orderSteps - 1) / static_cast<double>(highest) : 0.0;
+    int steps[maxOrdered];
+    int places[orderSteps + 1] = {};
+    for (int k = 0; k < count; ++k) {
+        steps[k] = orderSteps - 1 - std::min(orderSteps - 1, static_cast<int>(static_cast<double>(expected[k]) * perStep));
+        ++places[steps[k] + 1];
+    }
+    for (int step = 1; step <= orderSteps; ++step)
+        places[step] += places[step - 1];
+    ScoredElement ordered[maxOrdered];
     for (int k = 0; k < count; ++k)
-        elements[k] = before[places[k]];
+        ordered[places[steps[k]]++] = elements[k];
+    std::copy(ordered, ordered + count, elements.begin());
 }
 
 std::uint32_t SourceScan::blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,

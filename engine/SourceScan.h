@@ -84,6 +84,7 @@ private:
                              int *totals) const;
 
     static constexpr int maxOrdered = 128; // patches ordered without allocating
+    static constexpr int orderSteps = 64;  // of the expected costs the order tells apart
 
     std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
     const int *table = nullptr;          // costTable, indexed by difference + 256
