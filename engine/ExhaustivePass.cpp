@@ -4,6 +4,7 @@
 
 #include "engine/LevelProgress.h"
 #include "engine/PixelSearch.h"
+#include "engine/RectWord.h"
 #include "engine/SearchTeam.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ struct ExhaustivePass::Request
     int count = 0;
     int leading = 0;
     int bound = INT_MAX;
+    cv::Rect extent;
     ScoredElement elements[maxElements];
 };
 
@@ -191,6 +193,7 @@ void ExhaustivePass::post(int bound)
     mine.count = static_cast<int>(work.scored.size());
     mine.leading = work.leadingCount;
     mine.bound = bound;
+    mine.extent = work.extent;
     std::copy(work.scored.begin(), work.scored.end(), mine.elements);
     // While odd, the version says the request is being written. Its parts are
     // stored with release, so that a helper reading any of them sees the odd
@@ -199,6 +202,7 @@ void ExhaustivePass::post(int bound)
     shape.store(std::uint64_t(mine.count) | std::uint64_t(mine.leading) << 16
                     | std::uint64_t(static_cast<std::uint32_t>(bound)) << 32,
                 std::memory_order_release);
+    extent.store(packRect(mine.extent), std::memory_order_release);
     for (int k = 0; k < mine.count; ++k) {
         const ScoredElement &element = mine.elements[k];
         elements[2 * k].store(static_cast<std::uint32_t>(element.offset) | std::uint64_t(element.color[0]) << 32
@@ -239,6 +243,7 @@ bool ExhaustivePass::copyRequest(std::uint64_t forJob, Request &copy)
     copy.count = std::min(maxElements, static_cast<int>(layout & 0xFFFF));
     copy.leading = std::min(copy.count, static_cast<int>((layout >> 16) & 0xFFFF));
     copy.bound = static_cast<int>(static_cast<std::uint32_t>(layout >> 32));
+    copy.extent = unpackRect(extent.load(std::memory_order_acquire));
     for (int k = 0; k < copy.count; ++k) {
         const std::uint64_t first = elements[2 * k].load(std::memory_order_acquire);
         const std::uint64_t second = elements[2 * k + 1].load(std::memory_order_acquire);
@@ -266,6 +271,7 @@ void ExhaustivePass::scoreSlice(int s, std::uint64_t forJob, const Request &forR
     view.count = forRequest.count;
     view.leading = std::max(1, forRequest.leading);
     view.unusable = search.unusableCost;
+    view.extent = forRequest.extent;
     const PackedLevel &packed = search.packed;
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;

@@ -68,6 +68,7 @@ private:
     // is odd while it is written and twice the job number when whole.
     alignas(64) std::atomic<std::uint64_t> version{0};
     std::atomic<std::uint64_t> shape{0}; // element count, leading << 16, bound << 32
+    std::atomic<std::uint64_t> extent{0}; // the offsets the elements span, as packRect puts them
     std::unique_ptr<std::atomic<std::uint64_t>[]> elements;
     alignas(64) std::atomic<std::uint64_t> claims{0};    // job << 32 | next slice
     alignas(64) std::atomic<std::uint64_t> sharedBest{0}; // job << 32 | lowest total met

@@ -12,12 +12,13 @@ struct ScoredElement
 };
 
 // A patch as the fast search sums it: its elements in that order, how many of
-// them lie in the pixel's own row (at the front), and the cost of an unusable
-// position.
+// them lie in the pixel's own row (at the front), the cost of an unusable
+// position and the offsets the elements span (inclusive, as PixelWork's extent).
 struct PatchView
 {
     const ScoredElement *elements = nullptr;
     int count = 0;
     int leading = 0;
     int unusable = 0;
+    cv::Rect extent;
 };

@@ -119,7 +119,7 @@ void PixelSearch::prepare(const cv::Rect &hole)
     if (source.guide || !scan.prepare(level.costTable))
         scan.clear();
     else if (level.randomSamples == 0)
-        scan.learnColours(sources(), *source.image);
+        scan.learnLevel(sources(), *source.image, *source.mask);
     prepareSpiral();
     searchReady = true;
 }
@@ -639,6 +639,7 @@ PatchView PixelSearch::viewOf(const PixelWork &w) const
     view.count = static_cast<int>(w.scored.size());
     view.leading = w.leadingCount;
     view.unusable = unusableCost;
+    view.extent = w.extent;
     return view;
 }
 

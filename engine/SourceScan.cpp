@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -87,8 +89,23 @@ bool SourceScan::prepare(const int *costTable)
     return true;
 }
 
-void SourceScan::learnColours(const std::vector<cv::Point> &sources, const cv::Mat &image)
+void SourceScan::learnLevel(const std::vector<cv::Point> &sources, const cv::Mat &image, const cv::Mat &mask)
 {
+    holeRows = mask.rows;
+    holeColumns = mask.cols;
+    const long stride = holeColumns + 1;
+    holeCounts.assign(static_cast<size_t>(stride) * (holeRows + 1), 0);
+    for (int y = 0; y < holeRows; ++y) {
+        const uchar *row = mask.ptr<uchar>(y);
+        const int *above = holeCounts.data() + y * stride;
+        int *counts = holeCounts.data() + (y + 1) * stride;
+        int inRow = 0;
+        for (int x = 0; x < holeColumns; ++x) {
+            inRow += row[x] == 255;
+            counts[x + 1] = above[x + 1] + inRow;
+        }
+    }
+
     std::int64_t counts[3][256] = {};
     for (const cv::Point &p : sources) {
         const uchar *colour = image.ptr<uchar>(p.y) + 3 * p.x;
@@ -143,11 +160,12 @@ void SourceScan::orderElements(std::vector<ScoredElement> &elements) const
 }
 
 std::uint32_t SourceScan::blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                    int *totals) const
+                                    int *totals, bool holeFree) const
 {
     switch (unit()) {
     case Unit::avx512:
-        return avx512Below(patch, at, count, bound, totals);
+        return holeFree ? avx512HoleFreeBelow(patch, at, count, bound, totals)
+                        : avx512Below(patch, at, count, bound, totals);
     case Unit::avx2:
         return avx2Below(patch, at, count, bound, totals);
     case Unit::plain:
@@ -194,6 +212,17 @@ namespace {
 
 #define FILLORA_VECTOR_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
 
+// The element's blue, green and red in the low three bytes of a word, read in
+// one load: the byte above them (the guide's blue) is weighed out with the mask byte.
+inline int coloursOf(const ScoredElement &element)
+{
+    static_assert(offsetof(ScoredElement, guideColor) == offsetof(ScoredElement, color) + 3,
+                  "the guide's colours follow the element's");
+    int word;
+    std::memcpy(&word, reinterpret_cast<const unsigned char *>(&element) + offsetof(ScoredElement, color), sizeof word);
+    return word;
+}
+
 // One element's lower bound at sixteen candidates, over 256: their words at the
 // element's offset, the bytewise |difference| from the element's colours,
 // clamped to 127 (no cost falls as the difference grows), the high byte of
@@ -205,7 +234,7 @@ FILLORA_VECTOR_TARGET inline void addBound(__m512i table0, __m512i table1, const
                                            __m512i &high, __m512i &unusableSum)
 {
     const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
-    const __m512i colours = _mm512_set1_epi32(static_cast<int>(PackedLevel::pack(element.color, 0)));
+    const __m512i colours = _mm512_set1_epi32(coloursOf(element));
     const __mmask16 unusable = _mm512_cmpge_epu32_mask(words, _mm512_set1_epi32(int(PackedLevel::unusableWord)));
     const __m512i difference = _mm512_min_epu8(
         _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
@@ -253,6 +282,50 @@ std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_
     for (; k < patch.count; ++k)
         addBound(table0, table1, patch.elements[k], at, valid, unusableCost, high0, unusableSum);
     const __m512i lower = lowerBound(high0, high1, high2, high3, unusableSum);
+    return exactBelow(patch, at, _mm512_mask_cmplt_epi32_mask(valid, lower, limit), bound, totals);
+}
+
+namespace {
+
+// addBound for a position known to be usable.
+FILLORA_VECTOR_TARGET inline __m512i usableBound(__m512i table0, __m512i table1, const ScoredElement &element,
+                                                 const std::uint32_t *at, __mmask16 valid, __m512i high)
+{
+    const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
+    const __m512i colours = _mm512_set1_epi32(coloursOf(element));
+    const __m512i difference = _mm512_min_epu8(
+        _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
+    return _mm512_dpbusd_epi32(high, _mm512_permutex2var_epi8(table0, difference, table1),
+                               _mm512_set1_epi32(0x00010101));
+}
+
+} // namespace
+
+// avx512Below for candidates none of whose elements lies outside the image or
+// in a hole, which spares the test for unusable positions.
+FILLORA_VECTOR_TARGET
+std::uint32_t SourceScan::avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                              int *totals) const
+{
+    const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+    const __m512i table0 = _mm512_load_si512(highBytes);
+    const __m512i table1 = _mm512_load_si512(highBytes + 64);
+    const __m512i limit = _mm512_set1_epi32(bound);
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i high0 = zero, high1 = zero, high2 = zero, high3 = zero;
+    int k = 0;
+    for (; k + 3 < patch.count; k += 4) {
+        high0 = usableBound(table0, table1, patch.elements[k], at, valid, high0);
+        high1 = usableBound(table0, table1, patch.elements[k + 1], at, valid, high1);
+        high2 = usableBound(table0, table1, patch.elements[k + 2], at, valid, high2);
+        high3 = usableBound(table0, table1, patch.elements[k + 3], at, valid, high3);
+        const __m512i lower = lowerBound(high0, high1, high2, high3, zero);
+        if (__mmask16(_mm512_cmpge_epi32_mask(lower, limit) | ~valid) == __mmask16(0xFFFF))
+            return 0;
+    }
+    for (; k < patch.count; ++k)
+        high0 = usableBound(table0, table1, patch.elements[k], at, valid, high0);
+    const __m512i lower = lowerBound(high0, high1, high2, high3, zero);
     return exactBelow(patch, at, _mm512_mask_cmplt_epi32_mask(valid, lower, limit), bound, totals);
 }
 
@@ -376,6 +449,12 @@ std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t 
 #else
 std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                                       int *totals) const
+{
+    return blockBelowPlainly(patch, at, count, bound, totals);
+}
+
+std::uint32_t SourceScan::avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                              int *totals) const
 {
     return blockBelowPlainly(patch, at, count, bound, totals);
 }

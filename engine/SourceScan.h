@@ -36,10 +36,16 @@ public:
     static void setUnit(Unit unit);
     static const char *nameOf(Unit unit);
 
-    void clear() { table = nullptr; }
+    void clear()
+    {
+        table = nullptr;
+        holeRows = holeColumns = 0;
+    }
 
-    // Learns how often each colour occurs among the level's sources (after prepare).
-    void learnColours(const std::vector<cv::Point> &sources, const cv::Mat &image);
+    // Learns how often each colour occurs among the level's sources, and where
+    // its holes are as the level starts (after prepare). Holes only shrink
+    // while the level is filled.
+    void learnLevel(const std::vector<cv::Point> &sources, const cv::Mat &image, const cv::Mat &mask);
     // Puts the elements whose colours cost most against a typical source
     // first, so that the partial sums reach the bound in fewer elements. Any
     // order gives the same totals.
@@ -48,8 +54,22 @@ public:
     // Scores the patch at the count (at most blockWidth) candidates whose packed
     // words are at[0], at[1], ...: returns the set of those whose total is
     // below bound (bit j for at[j]), with their exact totals in totals.
-    std::uint32_t blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                             int *totals) const;
+    // holeFree says that no element of any of them lies outside the image or
+    // in a hole.
+    std::uint32_t blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals,
+                             bool holeFree = false) const;
+    // Whether the patch's elements at count candidates from first on in its row
+    // all lie inside the image and outside the holes learnt.
+    bool holeFree(const PatchView &patch, const cv::Point &first, int count) const
+    {
+        const int x0 = first.x + patch.extent.x, x1 = first.x + count - 1 + patch.extent.x + patch.extent.width;
+        const int y0 = first.y + patch.extent.y, y1 = first.y + patch.extent.y + patch.extent.height;
+        if (x0 < 0 || y0 < 0 || x1 >= holeColumns || y1 >= holeRows)
+            return false;
+        const int *top = holeCounts.data() + static_cast<long>(y0) * (holeColumns + 1);
+        const int *bottom = holeCounts.data() + static_cast<long>(y1 + 1) * (holeColumns + 1);
+        return bottom[x1 + 1] - bottom[x0] - top[x1 + 1] + top[x0] == 0;
+    }
     // The same, one candidate after the other: the plain step the blocks equal.
     std::uint32_t blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                                     int *totals) const;
@@ -65,8 +85,9 @@ public:
         for (std::uint32_t i = begin; i < end;) {
             const int count = static_cast<int>(
                 std::min<std::uint32_t>({std::uint32_t(blockWidth), end - i, runs.runLengthFrom(i)}));
-            for (std::uint32_t below = blockBelow(patch, words + runs.packedAt(i), count, bound(), totals); below;
-                 below &= below - 1) {
+            const bool clear = holeFree(patch, runs.at(i), count);
+            for (std::uint32_t below = blockBelow(patch, words + runs.packedAt(i), count, bound(), totals, clear);
+                 below; below &= below - 1) {
                 const int j = __builtin_ctz(below);
                 offer(i + j, totals[j]);
             }
@@ -77,6 +98,8 @@ public:
 private:
     std::uint32_t avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                               int *totals) const;
+    std::uint32_t avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                      int *totals) const;
     std::uint32_t avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                             int *totals) const;
     // The exact totals of the candidates in lanes whose lower bound stayed below bound.
@@ -87,6 +110,9 @@ private:
     static constexpr int orderSteps = 64;  // of the expected costs the order tells apart
 
     std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
+    std::vector<int> holeCounts; // hole bytes above and left of each position, one row and column more
+    int holeRows = 0;            // of the image; 0 while no level is learnt
+    int holeColumns = 0;
     const int *table = nullptr;          // costTable, indexed by difference + 256
     alignas(64) unsigned char highBytes[256] = {}; // high byte of the cost of each |difference|
     alignas(16) unsigned char coarseHighBytes[16] = {}; // of the cost of 16 h, for bounds by |difference| / 16

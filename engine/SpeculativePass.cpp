@@ -1,5 +1,7 @@
 #include "engine/SpeculativePass.h"
 
+#include "engine/RectWord.h"
+
 #include "engine/CpuRelax.h"
 
 #include "engine/LevelProgress.h"
@@ -45,19 +47,6 @@ std::uint64_t packPoint(const cv::Point &p)
 cv::Point unpackPoint(std::uint64_t word)
 {
     return cv::Point(static_cast<int>(static_cast<std::uint32_t>(word)), static_cast<int>(word >> 32));
-}
-
-std::uint64_t packRect(const cv::Rect &r)
-{
-    return std::uint64_t(static_cast<std::uint16_t>(r.x)) | std::uint64_t(static_cast<std::uint16_t>(r.y)) << 16
-           | std::uint64_t(static_cast<std::uint16_t>(r.width)) << 32
-           | std::uint64_t(static_cast<std::uint16_t>(r.height)) << 48;
-}
-
-cv::Rect unpackRect(std::uint64_t word)
-{
-    return cv::Rect(static_cast<std::int16_t>(word), static_cast<std::int16_t>(word >> 16),
-                    static_cast<std::int16_t>(word >> 32), static_cast<std::int16_t>(word >> 48));
 }
 
 } // namespace
