@@ -18,9 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // Patches up to this size go to the team; the coarsest level's are 100.
 const int maxElements = 128;
-// Slices of the sources: enough per thread to even out the early rejection's
-// uneven costs, none so small that handing it out costs more.
-const int slicesPerThread = 4;
+// None so small that handing it out costs more than scoring it.
 const int minimumSliceSize = 128;
 // A slice that a helper has not finished after this long (beyond how long the
 // caller's own slices took) is scored again by the caller.
@@ -74,7 +72,15 @@ bool ExhaustivePass::suits(const PixelSearch &search, const SearchTeam *team)
 void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset, LevelProgress *progress)
 {
     const int n = static_cast<int>(search.sources().size());
-    const int count = std::max(1, std::min(team.size() * slicesPerThread, n / minimumSliceSize));
+    // Each slice an equal share of what the ones before it left, so that they
+    // shrink towards the end of the list and the threads finish close together.
+    sliceStarts.clear();
+    for (int start = 0; start < n;) {
+        sliceStarts.push_back(start);
+        start = std::min(n, start + std::max(minimumSliceSize, (n - start + team.size() - 1) / team.size()));
+    }
+    sliceStarts.push_back(n);
+    const int count = static_cast<int>(sliceStarts.size()) - 1;
     if (count != sliceCount) {
         // no helper is inside a job now: every state is that of a finished one
         slices.reset(new Slice[count]);
@@ -82,7 +88,6 @@ void ExhaustivePass::run(const std::vector<cv::Point> &order, int percentOffset,
             slices[s].state.store(stateOf(job, isDone), std::memory_order_relaxed);
         sliceCount = count;
     }
-    sliceSize = (n + sliceCount - 1) / sliceCount;
     finished.store(false, std::memory_order_release);
     pacing = HelperPacing();
     team.run([&](int share) {
@@ -124,10 +129,16 @@ void ExhaustivePass::fill(const cv::Point &p)
         && static_cast<int>(work.scored.size()) <= maxElements) {
         // The helpers sweep while the propagation is tried here: its candidates
         // come before every source in the list, so the sweep's totals only
-        // replace its best when lower, whenever they were found.
-        post(best);
-        search.tryPropagation(p, best, bestPos, work);
-        lowerSharedBest(job, best);
+        // replace its best when lower, whenever they were found. Without an
+        // earlier match there is no bound to sweep against meanwhile.
+        if (best == INT_MAX) {
+            search.tryPropagation(p, best, bestPos, work);
+            post(best);
+        } else {
+            post(best);
+            search.tryPropagation(p, best, bestPos, work);
+            lowerSharedBest(job, best);
+        }
         searchTogether(best, bestPos);
     } else {
         search.tryPropagation(p, best, bestPos, work);
@@ -276,9 +287,8 @@ void ExhaustivePass::scoreSlice(int s, std::uint64_t forJob, const Request &forR
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;
     const std::vector<cv::Point> &sources = search.sources();
-    const int n = static_cast<int>(sources.size());
-    const int begin = s * sliceSize;
-    const int end = std::min(n, begin + sliceSize);
+    const int begin = sliceStarts[s];
+    const int end = sliceStarts[s + 1];
     int localBest = INT_MAX;
     long localIndex = begin;
     auto bound = [&] {

@@ -59,7 +59,7 @@ private:
     PixelSearch &search;
     SearchTeam &team;
     int sliceCount = 0;
-    int sliceSize = 0;
+    std::vector<int> sliceStarts; // of each slice, and the end of the last
     std::uint64_t job = 0; // the caller's current job
 
     std::unique_ptr<Slice[]> slices;
