@@ -130,15 +130,11 @@ void ExhaustivePass::fill(const cv::Point &p)
         // The helpers sweep while the propagation is tried here: its candidates
         // come before every source in the list, so the sweep's totals only
         // replace its best when lower, whenever they were found. Without an
-        // earlier match there is no bound to sweep against meanwhile.
-        if (best == INT_MAX) {
-            search.tryPropagation(p, best, bestPos, work);
-            post(best);
-        } else {
-            post(best);
-            search.tryPropagation(p, best, bestPos, work);
-            lowerSharedBest(job, best);
-        }
+        // earlier match the first propagated candidate gives the sweep its bound.
+        const size_t next = best == INT_MAX ? search.tryPropagation(p, best, bestPos, work, 0, 1) : 0;
+        post(best);
+        search.tryPropagation(p, best, bestPos, work, next);
+        lowerSharedBest(job, best);
         searchTogether(best, bestPos);
     } else {
         search.tryPropagation(p, best, bestPos, work);

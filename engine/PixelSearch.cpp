@@ -452,16 +452,19 @@ void PixelSearch::tryEarlierMatch(const cv::Point &p, int &best, cv::Point &best
     w.tried.push_back(match);
 }
 
-void PixelSearch::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const
+size_t PixelSearch::tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w, size_t from,
+                                   int atMost) const
 {
     std::vector<cv::Point> &tried = w.tried;
     const cv::Mat &mask = *level.source->mask;
     const bool packedMask = !packed.empty();
     // A candidate scored before for this pixel cannot replace the best again, since
     // the best is at most its total by now; neighbours often share their match.
-    for (const PatchElement &element : w.patch) {
+    size_t k = from;
+    for (; k < w.patch.size() && atMost > 0; ++k) {
+        const PatchElement &element = w.patch[k];
         if (best == 0)
-            return;
+            return w.patch.size();
         const int x = p.x + element.dx;
         const int y = p.y + element.dy;
         if (!inside(*level.nnf, x, y))
@@ -484,7 +487,7 @@ void PixelSearch::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
                 continue;
         } else if (w.speculation) {
             w.speculation->refused = true;
-            return;
+            return w.patch.size();
         } else if (mask.ptr<uchar>(candidate.y)[candidate.x] != 128) {
             continue;
         }
@@ -492,7 +495,9 @@ void PixelSearch::tryPropagation(const cv::Point &p, int &best, cv::Point &bestP
             continue;
         tried.push_back(candidate);
         score(candidate, best, bestPos, w);
+        --atMost;
     }
+    return k;
 }
 
 void PixelSearch::patchCost(const Level &level, const std::vector<PatchElement> &patch, const cv::Point &candidate,

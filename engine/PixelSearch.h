@@ -10,6 +10,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -95,7 +96,10 @@ public:
     void searchPixel(const cv::Point &p, std::uint64_t seed, PixelWork &w, int &best, cv::Point &bestPos);
     void beginPixel(const cv::Point &p, PixelWork &w) const;
     void tryEarlierMatch(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
-    void tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w) const;
+    // The propagation's candidates from patch element from on, scoring at most
+    // atMost of them; returns the element to go on from (the patch's size once done).
+    size_t tryPropagation(const cv::Point &p, int &best, cv::Point &bestPos, PixelWork &w, size_t from = 0,
+                          int atMost = INT_MAX) const;
     void tryRandomSources(std::uint64_t seed, int &best, cv::Point &bestPos, PixelWork &w) const;
     void tryEverySource(int &best, cv::Point &bestPos);
     void score(const cv::Point &candidate, int &best, cv::Point &bestPos, PixelWork &w) const;
