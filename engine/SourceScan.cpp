@@ -76,7 +76,7 @@ const char *SourceScan::nameOf(Unit unit)
 
 bool SourceScan::prepare(const int *costTable)
 {
-    table = nullptr;
+    clear();
     for (int d = 0; d < 256; ++d) {
         const int cost = costTable[256 + d];
         if (cost < 0 || cost > 0xFFFF || (d > 0 && (costTable[256 - d] != cost || cost < costTable[255 + d])))
@@ -223,83 +223,91 @@ inline int coloursOf(const ScoredElement &element)
     return word;
 }
 
-// One element's lower bound at sixteen candidates, over 256: their words at the
-// element's offset, the bytewise |difference| from the element's colours,
-// clamped to 127 (no cost falls as the difference grows), the high byte of
-// each difference's cost by one 128-entry byte permute, summed over the three
-// channels by a byte dot product that weighs the mask byte out; unusable
-// positions, whose cost is known exactly, are counted apart.
-FILLORA_VECTOR_TARGET inline void addBound(__m512i table0, __m512i table1, const ScoredElement &element,
-                                           const std::uint32_t *at, __mmask16 valid, __m512i unusableCost,
-                                           __m512i &high, __m512i &unusableSum)
+// One element's lower bound at sixteen candidates, in units of 256: their
+// words at the element's offset, the bytewise |difference| from the element's
+// colours, clamped to 127 (no cost falls as the difference grows), the high
+// byte of each difference's cost by one 128-entry byte permute, summed over the
+// three channels by a byte dot product that weighs the mask byte out, into high.
+struct ElementBound
 {
-    const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
-    const __m512i colours = _mm512_set1_epi32(coloursOf(element));
-    const __mmask16 unusable = _mm512_cmpge_epu32_mask(words, _mm512_set1_epi32(int(PackedLevel::unusableWord)));
-    const __m512i difference = _mm512_min_epu8(
-        _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
-    const __m512i bound = _mm512_permutex2var_epi8(table0, difference, table1);
-    high = _mm512_mask_dpbusd_epi32(high, __mmask16(~unusable), bound, _mm512_set1_epi32(0x00010101));
-    unusableSum = _mm512_mask_add_epi32(unusableSum, unusable, unusableSum, unusableCost);
-}
+    __m512i table0, table1; // the high bytes of the costs of |differences| 0-63 and 64-127
+    __m512i unusableUnits;  // of an unusable position's cost
 
-FILLORA_VECTOR_TARGET inline __m512i lowerBound(__m512i high0, __m512i high1, __m512i high2, __m512i high3,
-                                                __m512i unusableSum)
+    FILLORA_VECTOR_TARGET static __m512i differences(const ScoredElement &element, __m512i words)
+    {
+        const __m512i colours = _mm512_set1_epi32(coloursOf(element));
+        return _mm512_min_epu8(_mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)),
+                               _mm512_set1_epi8(127));
+    }
+};
+
+// Where a position may be unusable: it adds its cost's units instead.
+struct AnyPosition : ElementBound
 {
-    const __m512i high = _mm512_add_epi32(_mm512_add_epi32(high0, high1), _mm512_add_epi32(high2, high3));
-    // the unmasked shift trips a false warning of GCC 12
-    return _mm512_add_epi32(_mm512_maskz_slli_epi32(__mmask16(0xFFFF), high, 8), unusableSum);
+    FILLORA_VECTOR_TARGET __m512i add(const ScoredElement &element, const std::uint32_t *at, __mmask16 valid,
+                                      __m512i high) const
+    {
+        const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
+        const __mmask16 unusable =
+            _mm512_cmpge_epu32_mask(words, _mm512_set1_epi32(int(PackedLevel::unusableWord)));
+        const __m512i bound = _mm512_permutex2var_epi8(table0, differences(element, words), table1);
+        high = _mm512_mask_dpbusd_epi32(high, __mmask16(~unusable), bound, _mm512_set1_epi32(0x00010101));
+        return _mm512_mask_add_epi32(high, unusable, high, unusableUnits);
+    }
+};
+
+// Where every position is known to be usable.
+struct UsablePosition : ElementBound
+{
+    FILLORA_VECTOR_TARGET __m512i add(const ScoredElement &element, const std::uint32_t *at, __mmask16 valid,
+                                      __m512i high) const
+    {
+        const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
+        const __m512i bound = _mm512_permutex2var_epi8(table0, differences(element, words), table1);
+        return _mm512_dpbusd_epi32(high, bound, _mm512_set1_epi32(0x00010101));
+    }
+};
+
+// The block's lower bounds in units of 256, four elements a step into two sums
+// that take turns, so that the dot products overlap; the block stops after the
+// step that takes every candidate's bound to the search's (whose units are
+// rounded up). Below a difference of 127 a bound falls short of the cost by
+// less than 256 per channel, so the candidates it leaves below are few: they
+// are returned, to be summed exactly.
+template <class Position>
+FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const unsigned char *highBytes, const PatchView &patch,
+                                                  const std::uint32_t *at, int count, int bound)
+{
+    const __mmask16 valid = count >= SourceScan::blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+    Position position;
+    position.table0 = _mm512_load_si512(highBytes);
+    position.table1 = _mm512_load_si512(highBytes + 64);
+    position.unusableUnits = _mm512_set1_epi32(patch.unusable >> 8);
+    const __m512i limit = _mm512_set1_epi32(static_cast<int>((static_cast<std::int64_t>(bound) + 255) >> 8));
+    __m512i even = _mm512_setzero_si512(), odd = even;
+    int k = 0;
+    for (; k + 3 < patch.count; k += 4) {
+        even = position.add(patch.elements[k], at, valid, even);
+        odd = position.add(patch.elements[k + 1], at, valid, odd);
+        even = position.add(patch.elements[k + 2], at, valid, even);
+        odd = position.add(patch.elements[k + 3], at, valid, odd);
+        if (__mmask16(_mm512_cmpge_epi32_mask(_mm512_add_epi32(even, odd), limit) | ~valid) == __mmask16(0xFFFF))
+            return 0;
+    }
+    for (; k < patch.count; ++k)
+        even = position.add(patch.elements[k], at, valid, even);
+    return _mm512_mask_cmplt_epi32_mask(valid, _mm512_add_epi32(even, odd), limit);
 }
 
 } // namespace
 
-// Four elements a step, each into a sum of its own so that the dot products
-// overlap; the block stops after the step that takes every candidate's bound
-// to the search's. Below a difference of 127 the bound falls short of the cost
-// by less than 256 per channel, so the candidates it leaves below are few:
-// those are summed exactly.
 FILLORA_VECTOR_TARGET
 std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                                       int *totals) const
 {
-    const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-    const __m512i table0 = _mm512_load_si512(highBytes);
-    const __m512i table1 = _mm512_load_si512(highBytes + 64);
-    const __m512i unusableCost = _mm512_set1_epi32(patch.unusable);
-    const __m512i limit = _mm512_set1_epi32(bound);
-    const __m512i zero = _mm512_setzero_si512();
-    __m512i high0 = zero, high1 = zero, high2 = zero, high3 = zero, unusableSum = zero;
-    int k = 0;
-    for (; k + 3 < patch.count; k += 4) {
-        addBound(table0, table1, patch.elements[k], at, valid, unusableCost, high0, unusableSum);
-        addBound(table0, table1, patch.elements[k + 1], at, valid, unusableCost, high1, unusableSum);
-        addBound(table0, table1, patch.elements[k + 2], at, valid, unusableCost, high2, unusableSum);
-        addBound(table0, table1, patch.elements[k + 3], at, valid, unusableCost, high3, unusableSum);
-        const __m512i lower = lowerBound(high0, high1, high2, high3, unusableSum);
-        if (__mmask16(_mm512_cmpge_epi32_mask(lower, limit) | ~valid) == __mmask16(0xFFFF))
-            return 0;
-    }
-    for (; k < patch.count; ++k)
-        addBound(table0, table1, patch.elements[k], at, valid, unusableCost, high0, unusableSum);
-    const __m512i lower = lowerBound(high0, high1, high2, high3, unusableSum);
-    return exactBelow(patch, at, _mm512_mask_cmplt_epi32_mask(valid, lower, limit), bound, totals);
+    const __mmask16 lanes = lanesBelow<AnyPosition>(highBytes, patch, at, count, bound);
+    return lanes ? exactBelow(patch, at, lanes, bound, totals) : 0;
 }
-
-namespace {
-
-// addBound for a position known to be usable.
-FILLORA_VECTOR_TARGET inline __m512i usableBound(__m512i table0, __m512i table1, const ScoredElement &element,
-                                                 const std::uint32_t *at, __mmask16 valid, __m512i high)
-{
-    const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
-    const __m512i colours = _mm512_set1_epi32(coloursOf(element));
-    const __m512i difference = _mm512_min_epu8(
-        _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
-    return _mm512_dpbusd_epi32(high, _mm512_permutex2var_epi8(table0, difference, table1),
-                               _mm512_set1_epi32(0x00010101));
-}
-
-} // namespace
 
 // avx512Below for candidates none of whose elements lies outside the image or
 // in a hole, which spares the test for unusable positions.
@@ -307,26 +315,8 @@ FILLORA_VECTOR_TARGET
 std::uint32_t SourceScan::avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                                               int *totals) const
 {
-    const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-    const __m512i table0 = _mm512_load_si512(highBytes);
-    const __m512i table1 = _mm512_load_si512(highBytes + 64);
-    const __m512i limit = _mm512_set1_epi32(bound);
-    const __m512i zero = _mm512_setzero_si512();
-    __m512i high0 = zero, high1 = zero, high2 = zero, high3 = zero;
-    int k = 0;
-    for (; k + 3 < patch.count; k += 4) {
-        high0 = usableBound(table0, table1, patch.elements[k], at, valid, high0);
-        high1 = usableBound(table0, table1, patch.elements[k + 1], at, valid, high1);
-        high2 = usableBound(table0, table1, patch.elements[k + 2], at, valid, high2);
-        high3 = usableBound(table0, table1, patch.elements[k + 3], at, valid, high3);
-        const __m512i lower = lowerBound(high0, high1, high2, high3, zero);
-        if (__mmask16(_mm512_cmpge_epi32_mask(lower, limit) | ~valid) == __mmask16(0xFFFF))
-            return 0;
-    }
-    for (; k < patch.count; ++k)
-        high0 = usableBound(table0, table1, patch.elements[k], at, valid, high0);
-    const __m512i lower = lowerBound(high0, high1, high2, high3, zero);
-    return exactBelow(patch, at, _mm512_mask_cmplt_epi32_mask(valid, lower, limit), bound, totals);
+    const __mmask16 lanes = lanesBelow<UsablePosition>(highBytes, patch, at, count, bound);
+    return lanes ? exactBelow(patch, at, lanes, bound, totals) : 0;
 }
 
 namespace {
