@@ -160,18 +160,39 @@ void SourceScan::orderElements(std::vector<ScoredElement> &elements) const
 }
 
 std::uint32_t SourceScan::blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                    int *totals, bool holeFree) const
+                                    int *totals) const
 {
     switch (unit()) {
     case Unit::avx512:
-        return holeFree ? avx512HoleFreeBelow(patch, at, count, bound, totals)
-                        : avx512Below(patch, at, count, bound, totals);
+        return avx512Below(patch, at, count, bound, totals);
     case Unit::avx2:
         return avx2Below(patch, at, count, bound, totals);
     case Unit::plain:
         break;
     }
     return blockBelowPlainly(patch, at, count, bound, totals);
+}
+
+SourceScan::RowScan SourceScan::scanRow(const PatchView &patch, const std::uint32_t *at, const cv::Point &first,
+                                        int count, int bound, int *totals) const
+{
+    return unit() == Unit::avx512 ? avx512Row(patch, at, first, count, bound, totals)
+                                  : rowByBlocks(patch, at, count, bound, totals);
+}
+
+SourceScan::RowScan SourceScan::rowByBlocks(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                            int *totals) const
+{
+    RowScan scan;
+    while (scan.scanned < count) {
+        scan.blockStart = scan.scanned;
+        const int inBlock = std::min(blockWidth, count - scan.scanned);
+        scan.below = blockBelow(patch, at + scan.scanned, inBlock, bound, totals);
+        scan.scanned += inBlock;
+        if (scan.below)
+            break;
+    }
+    return scan;
 }
 
 std::uint32_t SourceScan::blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
@@ -275,15 +296,10 @@ struct UsablePosition : ElementBound
 // less than 256 per channel, so the candidates it leaves below are few: they
 // are returned, to be summed exactly.
 template <class Position>
-FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const unsigned char *highBytes, const PatchView &patch,
-                                                  const std::uint32_t *at, int count, int bound)
+FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const Position &position, const PatchView &patch,
+                                                  const std::uint32_t *at, int count, __m512i limit)
 {
     const __mmask16 valid = count >= SourceScan::blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-    Position position;
-    position.table0 = _mm512_load_si512(highBytes);
-    position.table1 = _mm512_load_si512(highBytes + 64);
-    position.unusableUnits = _mm512_set1_epi32(patch.unusable >> 8);
-    const __m512i limit = _mm512_set1_epi32(static_cast<int>((static_cast<std::int64_t>(bound) + 255) >> 8));
     __m512i even = _mm512_setzero_si512(), odd = even;
     int k = 0;
     for (; k + 3 < patch.count; k += 4) {
@@ -299,24 +315,59 @@ FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const unsigned char *highBytes
     return _mm512_mask_cmplt_epi32_mask(valid, _mm512_add_epi32(even, odd), limit);
 }
 
+template <class Position>
+FILLORA_VECTOR_TARGET inline void prepareBounds(Position &position, const unsigned char *highBytes,
+                                                const PatchView &patch)
+{
+    position.table0 = _mm512_load_si512(highBytes);
+    position.table1 = _mm512_load_si512(highBytes + 64);
+    position.unusableUnits = _mm512_set1_epi32(patch.unusable >> 8);
+}
+
+// The search's bound in units of 256, rounded up.
+FILLORA_VECTOR_TARGET inline __m512i unitsOf(int bound)
+{
+    return _mm512_set1_epi32(static_cast<int>((static_cast<std::int64_t>(bound) + 255) >> 8));
+}
+
 } // namespace
 
 FILLORA_VECTOR_TARGET
 std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                                       int *totals) const
 {
-    const __mmask16 lanes = lanesBelow<AnyPosition>(highBytes, patch, at, count, bound);
+    AnyPosition position;
+    prepareBounds(position, highBytes, patch);
+    const __mmask16 lanes = lanesBelow(position, patch, at, count, unitsOf(bound));
     return lanes ? exactBelow(patch, at, lanes, bound, totals) : 0;
 }
 
-// avx512Below for candidates none of whose elements lies outside the image or
-// in a hole, which spares the test for unusable positions.
+// The row's blocks with their tables kept at hand; a block whose candidates'
+// elements all lie inside the image and outside the holes spares the test for
+// unusable positions.
 FILLORA_VECTOR_TARGET
-std::uint32_t SourceScan::avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                              int *totals) const
+SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &first,
+                                          int count, int bound, int *totals) const
 {
-    const __mmask16 lanes = lanesBelow<UsablePosition>(highBytes, patch, at, count, bound);
-    return lanes ? exactBelow(patch, at, lanes, bound, totals) : 0;
+    AnyPosition anyPosition;
+    UsablePosition usablePosition;
+    prepareBounds(anyPosition, highBytes, patch);
+    prepareBounds(usablePosition, highBytes, patch);
+    const __m512i limit = unitsOf(bound);
+    RowScan scan;
+    while (scan.scanned < count) {
+        scan.blockStart = scan.scanned;
+        const int inBlock = std::min(blockWidth, count - scan.scanned);
+        const std::uint32_t *blockAt = at + scan.scanned;
+        const __mmask16 lanes =
+            holeFree(patch, cv::Point(first.x + scan.scanned, first.y), inBlock)
+                ? lanesBelow(usablePosition, patch, blockAt, inBlock, limit)
+                : lanesBelow(anyPosition, patch, blockAt, inBlock, limit);
+        scan.scanned += inBlock;
+        if (lanes && (scan.below = exactBelow(patch, blockAt, lanes, bound, totals)))
+            break;
+    }
+    return scan;
 }
 
 namespace {
@@ -443,10 +494,10 @@ std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_
     return blockBelowPlainly(patch, at, count, bound, totals);
 }
 
-std::uint32_t SourceScan::avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                              int *totals) const
+SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &,
+                                          int count, int bound, int *totals) const
 {
-    return blockBelowPlainly(patch, at, count, bound, totals);
+    return rowByBlocks(patch, at, count, bound, totals);
 }
 
 std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,

@@ -54,10 +54,53 @@ public:
     // Scores the patch at the count (at most blockWidth) candidates whose packed
     // words are at[0], at[1], ...: returns the set of those whose total is
     // below bound (bit j for at[j]), with their exact totals in totals.
-    // holeFree says that no element of any of them lies outside the image or
-    // in a hole.
-    std::uint32_t blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals,
-                             bool holeFree = false) const;
+    std::uint32_t blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                             int *totals) const;
+    // The same, one candidate after the other: the plain step the blocks equal.
+    std::uint32_t blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
+                                    int *totals) const;
+
+    // Where scanRow stopped: after scanned candidates, in the block that begins
+    // at blockStart and holds the candidates below the bound (bit j for the
+    // candidate at blockStart + j), or with none below when below is 0.
+    struct RowScan
+    {
+        int scanned = 0;
+        int blockStart = 0;
+        std::uint32_t below = 0;
+    };
+    // Scores the patch at the count consecutive candidates of one row whose
+    // packed words are at[0], at[1], ... and of which the first lies at first,
+    // a block after the other against bound, until a block holds candidates
+    // whose totals are below bound (exact in totals) or the row ends.
+    RowScan scanRow(const PatchView &patch, const std::uint32_t *at, const cv::Point &first, int count,
+                    int bound, int *totals) const;
+
+    // Offers (i, total) for every source i in [begin, end), in list order, whose
+    // total is below bound() as read for the block holding i; the others are
+    // rejected unseen.
+    template <class Bound, class Offer>
+    void sweep(const PatchView &patch, const SourceRuns &runs, const std::uint32_t *words, std::uint32_t begin,
+               std::uint32_t end, Bound bound, Offer offer) const
+    {
+        int totals[blockWidth];
+        for (std::uint32_t i = begin; i < end;) {
+            const int length = static_cast<int>(std::min(end - i, runs.runLengthFrom(i)));
+            const std::uint32_t *at = words + runs.packedAt(i);
+            const cv::Point first = runs.at(i);
+            for (int done = 0; done < length;) {
+                const RowScan part =
+                    scanRow(patch, at + done, cv::Point(first.x + done, first.y), length - done, bound(), totals);
+                for (std::uint32_t below = part.below; below; below &= below - 1) {
+                    const int j = __builtin_ctz(below);
+                    offer(i + static_cast<std::uint32_t>(done + part.blockStart + j), totals[j]);
+                }
+                done += part.scanned;
+            }
+            i += static_cast<std::uint32_t>(length);
+        }
+    }
+
     // Whether the patch's elements at count candidates from first on in its row
     // all lie inside the image and outside the holes learnt.
     bool holeFree(const PatchView &patch, const cv::Point &first, int count) const
@@ -70,36 +113,13 @@ public:
         const int *bottom = holeCounts.data() + static_cast<long>(y1 + 1) * (holeColumns + 1);
         return bottom[x1 + 1] - bottom[x0] - top[x1 + 1] + top[x0] == 0;
     }
-    // The same, one candidate after the other: the plain step the blocks equal.
-    std::uint32_t blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                    int *totals) const;
-
-    // Offers (i, total) for every source i in [begin, end), in list order, whose
-    // total is below bound() as read for the block holding i; the others are
-    // rejected unseen.
-    template <class Bound, class Offer>
-    void sweep(const PatchView &patch, const SourceRuns &runs, const std::uint32_t *words, std::uint32_t begin,
-               std::uint32_t end, Bound bound, Offer offer) const
-    {
-        int totals[blockWidth];
-        for (std::uint32_t i = begin; i < end;) {
-            const int count = static_cast<int>(
-                std::min<std::uint32_t>({std::uint32_t(blockWidth), end - i, runs.runLengthFrom(i)}));
-            const bool clear = holeFree(patch, runs.at(i), count);
-            for (std::uint32_t below = blockBelow(patch, words + runs.packedAt(i), count, bound(), totals, clear);
-                 below; below &= below - 1) {
-                const int j = __builtin_ctz(below);
-                offer(i + j, totals[j]);
-            }
-            i += count;
-        }
-    }
 
 private:
+    RowScan rowByBlocks(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
+    RowScan avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &first, int count, int bound,
+                      int *totals) const;
     std::uint32_t avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                               int *totals) const;
-    std::uint32_t avx512HoleFreeBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                      int *totals) const;
     std::uint32_t avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                             int *totals) const;
     // The exact totals of the candidates in lanes whose lower bound stayed below bound.
