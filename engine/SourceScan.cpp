@@ -315,6 +315,40 @@ FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const Position &position, cons
     return _mm512_mask_cmplt_epi32_mask(valid, _mm512_add_epi32(even, odd), limit);
 }
 
+// lanesBelow for two full blocks side by side, at and at + 16, element by
+// element: their sums overlap, and a row's blocks end their loops half as often.
+template <class Position>
+FILLORA_VECTOR_TARGET inline void pairBelow(const Position &position, const PatchView &patch, const std::uint32_t *at,
+                                            __m512i limit, __mmask16 &first, __mmask16 &second)
+{
+    const __mmask16 full = 0xFFFF;
+    const std::uint32_t *next = at + SourceScan::blockWidth;
+    __m512i evenFirst = _mm512_setzero_si512(), oddFirst = evenFirst, evenSecond = evenFirst, oddSecond = evenFirst;
+    int k = 0;
+    for (; k + 3 < patch.count; k += 4) {
+        evenFirst = position.add(patch.elements[k], at, full, evenFirst);
+        evenSecond = position.add(patch.elements[k], next, full, evenSecond);
+        oddFirst = position.add(patch.elements[k + 1], at, full, oddFirst);
+        oddSecond = position.add(patch.elements[k + 1], next, full, oddSecond);
+        evenFirst = position.add(patch.elements[k + 2], at, full, evenFirst);
+        evenSecond = position.add(patch.elements[k + 2], next, full, evenSecond);
+        oddFirst = position.add(patch.elements[k + 3], at, full, oddFirst);
+        oddSecond = position.add(patch.elements[k + 3], next, full, oddSecond);
+        if (__mmask16(_mm512_cmpge_epi32_mask(_mm512_add_epi32(evenFirst, oddFirst), limit)
+                      & _mm512_cmpge_epi32_mask(_mm512_add_epi32(evenSecond, oddSecond), limit))
+            == full) {
+            first = second = 0;
+            return;
+        }
+    }
+    for (; k < patch.count; ++k) {
+        evenFirst = position.add(patch.elements[k], at, full, evenFirst);
+        evenSecond = position.add(patch.elements[k], next, full, evenSecond);
+    }
+    first = _mm512_cmplt_epi32_mask(_mm512_add_epi32(evenFirst, oddFirst), limit);
+    second = _mm512_cmplt_epi32_mask(_mm512_add_epi32(evenSecond, oddSecond), limit);
+}
+
 template <class Position>
 FILLORA_VECTOR_TARGET inline void prepareBounds(Position &position, const unsigned char *highBytes,
                                                 const PatchView &patch)
@@ -342,9 +376,9 @@ std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_
     return lanes ? exactBelow(patch, at, lanes, bound, totals) : 0;
 }
 
-// The row's blocks with their tables kept at hand; a block whose candidates'
-// elements all lie inside the image and outside the holes spares the test for
-// unusable positions.
+// The row's blocks two at a time with their tables kept at hand; blocks whose
+// candidates' elements all lie inside the image and outside the holes spare
+// the test for unusable positions.
 FILLORA_VECTOR_TARGET
 SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &first,
                                           int count, int bound, int *totals) const
@@ -355,6 +389,20 @@ SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uin
     prepareBounds(usablePosition, highBytes, patch);
     const __m512i limit = unitsOf(bound);
     RowScan scan;
+    while (count - scan.scanned >= 2 * blockWidth) {
+        const std::uint32_t *pairAt = at + scan.scanned;
+        __mmask16 lanes[2];
+        if (holeFree(patch, cv::Point(first.x + scan.scanned, first.y), 2 * blockWidth))
+            pairBelow(usablePosition, patch, pairAt, limit, lanes[0], lanes[1]);
+        else
+            pairBelow(anyPosition, patch, pairAt, limit, lanes[0], lanes[1]);
+        for (int half = 0; half < 2; ++half) {
+            scan.blockStart = scan.scanned;
+            scan.scanned += blockWidth;
+            if (lanes[half] && (scan.below = exactBelow(patch, pairAt + half * blockWidth, lanes[half], bound, totals)))
+                return scan; // the second block is scored again against the lower bound
+        }
+    }
     while (scan.scanned < count) {
         scan.blockStart = scan.scanned;
         const int inBlock = std::min(blockWidth, count - scan.scanned);
