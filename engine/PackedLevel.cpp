@@ -2,6 +2,8 @@
 
 #include "engine/HugePages.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <new>
 
@@ -32,34 +34,43 @@ void PackedLevel::build(const cv::Mat &image, const cv::Mat &mask, const cv::Mat
             throw std::bad_alloc();
         capacity = needed;
     }
+    // Rows apart on the threads OpenCV may use: the first touch of a fresh copy
+    // of a large level costs more than the packing.
+    cv::parallel_for_(cv::Range(0, region.height), [&](const cv::Range &rows) {
+        for (int row = rows.start; row < rows.end; ++row)
+            packRow(image, mask, guide, row);
+    });
+}
+
+void PackedLevel::packRow(const cv::Mat &image, const cv::Mat &mask, const cv::Mat *guide, int row)
+{
     const std::uint32_t outside = unusableWord;
-    const cv::Rect inside = region & cv::Rect(0, 0, image.cols, image.rows);
-    for (int row = 0; row < region.height; ++row) {
-        const int y = region.y + row;
-        std::uint32_t *out = words.get() + static_cast<size_t>(row) * stride * wordsPerPixel;
-        if (y < inside.y || y >= inside.y + inside.height || inside.width <= 0) {
-            std::fill(out, out + stride * wordsPerPixel, wordsPerPixel == 1 ? outside : 0u);
-            if (wordsPerPixel == 2)
-                for (long i = 0; i < stride; ++i)
-                    out[2 * i] = outside;
-            continue;
-        }
-        const uchar *colour = image.ptr<uchar>(y);
-        const uchar *maskRow = mask.ptr<uchar>(y);
-        const uchar *guideRow = guide ? guide->ptr<uchar>(y) : nullptr;
+    const cv::Rect inside = covered & cv::Rect(0, 0, image.cols, image.rows);
+    const int y = covered.y + row;
+    std::uint32_t *out = words.get() + static_cast<size_t>(row) * stride * wordsPerPixel;
+    if (y < inside.y || y >= inside.y + inside.height || inside.width <= 0) {
         for (long i = 0; i < stride; ++i) {
-            const int x = region.x + static_cast<int>(i);
-            std::uint32_t word = outside;
-            std::uint32_t guideWord = 0;
-            if (x >= inside.x && x < inside.x + inside.width && i < region.width) {
-                word = pack(colour + 3 * x, maskRow[x]);
-                if (guideRow)
-                    guideWord = pack(guideRow + 3 * x, 0);
-            }
-            out[i * wordsPerPixel] = word;
+            out[i * wordsPerPixel] = outside;
             if (wordsPerPixel == 2)
-                out[i * 2 + 1] = guideWord;
+                out[i * 2 + 1] = 0;
         }
+        return;
+    }
+    const uchar *colour = image.ptr<uchar>(y);
+    const uchar *maskRow = mask.ptr<uchar>(y);
+    const uchar *guideRow = guide ? guide->ptr<uchar>(y) : nullptr;
+    for (long i = 0; i < stride; ++i) {
+        const int x = covered.x + static_cast<int>(i);
+        std::uint32_t word = outside;
+        std::uint32_t guideWord = 0;
+        if (x >= inside.x && x < inside.x + inside.width && i < covered.width) {
+            word = pack(colour + 3 * x, maskRow[x]);
+            if (guideRow)
+                guideWord = pack(guideRow + 3 * x, 0);
+        }
+        out[i * wordsPerPixel] = word;
+        if (wordsPerPixel == 2)
+            out[i * 2 + 1] = guideWord;
     }
 }
 

@@ -66,6 +66,8 @@ public:
     }
 
 private:
+    void packRow(const cv::Mat &image, const cv::Mat &mask, const cv::Mat *guide, int row);
+
     struct Free
     {
         void operator()(std::uint32_t *data) const;

@@ -69,21 +69,6 @@ void prefetch(const void *address)
     __builtin_prefetch(address, 0, 1);
 }
 
-// The smallest rectangle holding every point.
-cv::Rect boundsOf(const std::vector<cv::Point> &points)
-{
-    if (points.empty())
-        return cv::Rect();
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (const cv::Point &p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return cv::Rect(minX, minY, maxX - minX + 1, maxY - minY + 1);
-}
-
 } // namespace
 
 void PixelSearch::setLevel(const Level &searched)
@@ -101,7 +86,8 @@ void PixelSearch::prepare(const cv::Rect &hole)
     mirrorsTarget = target.image == source.image && target.mask == source.mask && target.guide == source.guide;
     // The sources and every pixel that may be filled, so that the copy covers the
     // candidates and stays in step with what is written.
-    cv::Rect region = boundsOf(sources());
+    runs.build(sources());
+    cv::Rect region = runs.bounds();
     if (hole.width >= 0 && mirrorsTarget)
         region |= cv::Rect(hole.x, hole.y, hole.width + 1, hole.height + 1);
     // The exhaustive level's patches may reach far into a large hole: a border
@@ -114,7 +100,7 @@ void PixelSearch::prepare(const cv::Rect &hole)
         region.height += 2 * packedBorder;
         packed.build(*source.image, *source.mask, source.guide, region);
     }
-    runs.build(sources(), packed.region().tl(), packed.rowStride());
+    runs.locate(packed.region().tl(), packed.rowStride());
     unusableCost = source.guide ? 3 * (level.guideTable[0] + 65536) : 3 * level.costTable[0];
     if (source.guide || !scan.prepare(level.costTable))
         scan.clear();

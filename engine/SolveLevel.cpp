@@ -3,6 +3,8 @@
 #include "engine/HugePages.h"
 #include "engine/ValueBoundingRect.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <climits>
 
@@ -14,23 +16,32 @@ const double costCurveWidth = 0.0625;
 void collectSources(const cv::Mat &mask, std::vector<cv::Point> &sources)
 {
     // One allocation of the final size, on huge pages: a whole-photo donor at 24
-    // megapixels lists 190 MB of sources.
-    size_t count = 0;
-    for (int y = 0; y < mask.rows; ++y) {
-        const uchar *row = mask.ptr<uchar>(y);
-        count += std::count(row, row + mask.cols, uchar(128));
-    }
-    if (sources.capacity() < sources.size() + count) {
-        sources.reserve(sources.size() + count);
-        adviseHugePages(sources.data() + sources.size(), count * sizeof(cv::Point));
-    }
-    for (int y = 0; y < mask.rows; ++y) {
-        const uchar *row = mask.ptr<uchar>(y);
-        for (int x = 0; x < mask.cols; ++x) {
-            if (row[x] == 128)
-                sources.emplace_back(x, y);
+    // megapixels lists 190 MB of sources. Rows apart on the threads OpenCV may
+    // use, each from where the sources of the rows above it end.
+    std::vector<size_t> rowStarts(static_cast<size_t>(mask.rows) + 1, sources.size());
+    cv::parallel_for_(cv::Range(0, mask.rows), [&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar *row = mask.ptr<uchar>(y);
+            rowStarts[y + 1] = static_cast<size_t>(std::count(row, row + mask.cols, uchar(128)));
         }
+    });
+    for (int y = 0; y < mask.rows; ++y)
+        rowStarts[y + 1] += rowStarts[y];
+    const size_t count = rowStarts[mask.rows];
+    if (sources.capacity() < count) {
+        sources.reserve(count);
+        adviseHugePages(sources.data(), count * sizeof(cv::Point));
     }
+    sources.resize(count);
+    cv::parallel_for_(cv::Range(0, mask.rows), [&](const cv::Range &rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar *row = mask.ptr<uchar>(y);
+            cv::Point *out = sources.data() + rowStarts[y];
+            for (int x = 0; x < mask.cols; ++x)
+                if (row[x] == 128)
+                    *out++ = cv::Point(x, y);
+        }
+    });
 }
 
 // Swaps every step-th point with a randomly chosen one, in index order.

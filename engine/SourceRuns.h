@@ -17,7 +17,12 @@ public:
     // origin and stride pixels from row to row (see PackedLevel).
     void build(const std::vector<cv::Point> &sources, const cv::Point &origin = cv::Point(),
                long stride = 0);
+    // Maps the positions to the indices of another packed copy.
+    void locate(const cv::Point &origin, long stride);
     void clear();
+
+    // The smallest rectangle holding every source; empty without sources.
+    cv::Rect bounds() const;
 
     std::uint32_t count() const { return total; }
 

@@ -721,6 +721,7 @@ void LevelSolverTest::sourceRuns_findEverySource()
     SourceRuns runs;
     runs.build(sources, origin, stride);
     QCOMPARE(runs.count(), std::uint32_t(sources.size()));
+    QCOMPARE(runs.bounds(), cv::boundingRect(sources));
     for (size_t i = 0; i < sources.size(); ++i) {
         const cv::Point &p = sources[i];
         QCOMPARE(runs.at(static_cast<std::uint32_t>(i)), p);
