@@ -92,7 +92,12 @@ void PixelSearch::prepare(const cv::Rect &hole)
         region |= cv::Rect(hole.x, hole.y, hole.width + 1, hole.height + 1);
     // The exhaustive level's patches may reach far into a large hole: a border
     // as wide as the farthest of them lets every one be swept by blocks.
-    packedBorder = level.randomSamples == 0 ? std::max(leastBorder, patchReach(hole)) : leastBorder;
+    HoleCounts holes; // of the target's mask, which the scan's blocks take when it is the source's
+    packedBorder = leastBorder;
+    if (level.randomSamples == 0) {
+        holes.build(*target.mask);
+        packedBorder = std::max(leastBorder, patchReach(hole, holes));
+    }
     if (region.area() > 0) {
         region.x -= packedBorder;
         region.y -= packedBorder;
@@ -104,8 +109,11 @@ void PixelSearch::prepare(const cv::Rect &hole)
     unusableCost = source.guide ? 3 * (level.guideTable[0] + 65536) : 3 * level.costTable[0];
     if (source.guide || !scan.prepare(level.costTable))
         scan.clear();
-    else if (level.randomSamples == 0)
-        scan.learnLevel(sources(), *source.image, *source.mask);
+    else if (level.randomSamples == 0) {
+        if (!mirrorsTarget)
+            holes.build(*source.mask);
+        scan.learnLevel(sources(), *source.image, std::move(holes));
+    }
     prepareSpiral();
     searchReady = true;
 }
@@ -114,29 +122,16 @@ void PixelSearch::prepare(const cv::Rect &hole)
 // in the first square ring around its pixel that holds patchSize known positions
 // besides the pixel (or once it has visited the whole image), and positions only
 // become known as the level is filled, so the rings as the level stands now
-// bound every patch to come. Counts of known positions by a summed-area table.
-int PixelSearch::patchReach(const cv::Rect &hole) const
+// bound every patch to come. holes: those of the target's mask.
+int PixelSearch::patchReach(const cv::Rect &hole, const HoleCounts &holes) const
 {
     const cv::Mat &mask = *level.target->mask;
     if (hole.width < 0 || mask.empty())
         return 0;
     const int rows = mask.rows;
     const int columns = mask.cols;
-    const long stride = columns + 1;
-    std::vector<int> above(static_cast<size_t>(stride) * (rows + 1), 0); // known positions above and left
-    for (int y = 0; y < rows; ++y) {
-        const uchar *row = mask.ptr<uchar>(y);
-        const int *before = above.data() + y * stride;
-        int *counts = above.data() + (y + 1) * stride;
-        int inRow = 0;
-        for (int x = 0; x < columns; ++x) {
-            inRow += row[x] != 255;
-            counts[x + 1] = before[x + 1] + inRow;
-        }
-    }
     auto knownIn = [&](int x0, int y0, int x1, int y1) { // inclusive, inside the image
-        return above[(y1 + 1) * stride + x1 + 1] - above[y0 * stride + x1 + 1] - above[(y1 + 1) * stride + x0]
-               + above[y0 * stride + x0];
+        return (x1 - x0 + 1) * (y1 - y0 + 1) - holes.holesIn(x0, y0, x1, y1);
     };
     int reach = 0;
     const int lastY = std::min(rows - 1, hole.y + hole.height);

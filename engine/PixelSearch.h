@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CancelFlag.h"
+#include "engine/HoleCounts.h"
 #include "engine/LevelMats.h"
 #include "engine/PackedLevel.h"
 #include "engine/PatchElement.h"
@@ -123,7 +124,7 @@ public:
     SourceScan scan;            // prepared only for levels without guide, searched exhaustively
 
 private:
-    int patchReach(const cv::Rect &hole) const;
+    int patchReach(const cv::Rect &hole, const HoleCounts &holes) const;
     void prepareSpiral();
     bool buildPackedPatch(const cv::Point &p, PixelWork &w) const;
     void prepareElements(PixelWork &w) const;

@@ -89,23 +89,9 @@ bool SourceScan::prepare(const int *costTable)
     return true;
 }
 
-void SourceScan::learnLevel(const std::vector<cv::Point> &sources, const cv::Mat &image, const cv::Mat &mask)
+void SourceScan::learnLevel(const std::vector<cv::Point> &sources, const cv::Mat &image, HoleCounts levelHoles)
 {
-    holeRows = mask.rows;
-    holeColumns = mask.cols;
-    const long stride = holeColumns + 1;
-    holeCounts.assign(static_cast<size_t>(stride) * (holeRows + 1), 0);
-    for (int y = 0; y < holeRows; ++y) {
-        const uchar *row = mask.ptr<uchar>(y);
-        const int *above = holeCounts.data() + y * stride;
-        int *counts = holeCounts.data() + (y + 1) * stride;
-        int inRow = 0;
-        for (int x = 0; x < holeColumns; ++x) {
-            inRow += row[x] == 255;
-            counts[x + 1] = above[x + 1] + inRow;
-        }
-    }
-
+    holes = std::move(levelHoles);
     std::int64_t counts[3][256] = {};
     for (const cv::Point &p : sources) {
         const uchar *colour = image.ptr<uchar>(p.y) + 3 * p.x;
@@ -159,20 +145,6 @@ void SourceScan::orderElements(std::vector<ScoredElement> &elements) const
     std::copy(ordered, ordered + count, elements.begin());
 }
 
-std::uint32_t SourceScan::blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                    int *totals) const
-{
-    switch (unit()) {
-    case Unit::avx512:
-        return avx512Below(patch, at, count, bound, totals);
-    case Unit::avx2:
-        return avx2Below(patch, at, count, bound, totals);
-    case Unit::plain:
-        break;
-    }
-    return blockBelowPlainly(patch, at, count, bound, totals);
-}
-
 SourceScan::RowScan SourceScan::scanRow(const PatchView &patch, const std::uint32_t *at, const cv::Point &first,
                                         int count, int bound, int *totals) const
 {
@@ -187,7 +159,8 @@ SourceScan::RowScan SourceScan::rowByBlocks(const PatchView &patch, const std::u
     while (scan.scanned < count) {
         scan.blockStart = scan.scanned;
         const int inBlock = std::min(blockWidth, count - scan.scanned);
-        scan.below = blockBelow(patch, at + scan.scanned, inBlock, bound, totals);
+        scan.below = unit() == Unit::avx2 ? avx2Below(patch, at + scan.scanned, inBlock, bound, totals)
+                                          : blockBelowPlainly(patch, at + scan.scanned, inBlock, bound, totals);
         scan.scanned += inBlock;
         if (scan.below)
             break;
@@ -249,43 +222,29 @@ inline int coloursOf(const ScoredElement &element)
 // colours, clamped to 127 (no cost falls as the difference grows), the high
 // byte of each difference's cost by one 128-entry byte permute, summed over the
 // three channels by a byte dot product that weighs the mask byte out, into high.
-struct ElementBound
+// Where a position may be unusable it adds its cost's units instead; holeFree
+// says that none is.
+struct ElementBounds
 {
     __m512i table0, table1; // the high bytes of the costs of |differences| 0-63 and 64-127
     __m512i unusableUnits;  // of an unusable position's cost
 
-    FILLORA_VECTOR_TARGET static __m512i differences(const ScoredElement &element, __m512i words)
-    {
-        const __m512i colours = _mm512_set1_epi32(coloursOf(element));
-        return _mm512_min_epu8(_mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)),
-                               _mm512_set1_epi8(127));
-    }
-};
-
-// Where a position may be unusable: it adds its cost's units instead.
-struct AnyPosition : ElementBound
-{
+    template <bool holeFree>
     FILLORA_VECTOR_TARGET __m512i add(const ScoredElement &element, const std::uint32_t *at, __mmask16 valid,
                                       __m512i high) const
     {
         const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
+        const __m512i colours = _mm512_set1_epi32(coloursOf(element));
+        const __m512i differences = _mm512_min_epu8(
+            _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
+        const __m512i bound = _mm512_permutex2var_epi8(table0, differences, table1);
+        const __m512i weights = _mm512_set1_epi32(0x00010101);
+        if (holeFree)
+            return _mm512_dpbusd_epi32(high, bound, weights);
         const __mmask16 unusable =
             _mm512_cmpge_epu32_mask(words, _mm512_set1_epi32(int(PackedLevel::unusableWord)));
-        const __m512i bound = _mm512_permutex2var_epi8(table0, differences(element, words), table1);
-        high = _mm512_mask_dpbusd_epi32(high, __mmask16(~unusable), bound, _mm512_set1_epi32(0x00010101));
+        high = _mm512_mask_dpbusd_epi32(high, __mmask16(~unusable), bound, weights);
         return _mm512_mask_add_epi32(high, unusable, high, unusableUnits);
-    }
-};
-
-// Where every position is known to be usable.
-struct UsablePosition : ElementBound
-{
-    FILLORA_VECTOR_TARGET __m512i add(const ScoredElement &element, const std::uint32_t *at, __mmask16 valid,
-                                      __m512i high) const
-    {
-        const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
-        const __m512i bound = _mm512_permutex2var_epi8(table0, differences(element, words), table1);
-        return _mm512_dpbusd_epi32(high, bound, _mm512_set1_epi32(0x00010101));
     }
 };
 
@@ -295,30 +254,30 @@ struct UsablePosition : ElementBound
 // rounded up). Below a difference of 127 a bound falls short of the cost by
 // less than 256 per channel, so the candidates it leaves below are few: they
 // are returned, to be summed exactly.
-template <class Position>
-FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const Position &position, const PatchView &patch,
+template <bool holeFree>
+FILLORA_VECTOR_TARGET inline __mmask16 lanesBelow(const ElementBounds &bounds, const PatchView &patch,
                                                   const std::uint32_t *at, int count, __m512i limit)
 {
     const __mmask16 valid = count >= SourceScan::blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
     __m512i even = _mm512_setzero_si512(), odd = even;
     int k = 0;
     for (; k + 3 < patch.count; k += 4) {
-        even = position.add(patch.elements[k], at, valid, even);
-        odd = position.add(patch.elements[k + 1], at, valid, odd);
-        even = position.add(patch.elements[k + 2], at, valid, even);
-        odd = position.add(patch.elements[k + 3], at, valid, odd);
+        even = bounds.add<holeFree>(patch.elements[k], at, valid, even);
+        odd = bounds.add<holeFree>(patch.elements[k + 1], at, valid, odd);
+        even = bounds.add<holeFree>(patch.elements[k + 2], at, valid, even);
+        odd = bounds.add<holeFree>(patch.elements[k + 3], at, valid, odd);
         if (__mmask16(_mm512_cmpge_epi32_mask(_mm512_add_epi32(even, odd), limit) | ~valid) == __mmask16(0xFFFF))
             return 0;
     }
     for (; k < patch.count; ++k)
-        even = position.add(patch.elements[k], at, valid, even);
+        even = bounds.add<holeFree>(patch.elements[k], at, valid, even);
     return _mm512_mask_cmplt_epi32_mask(valid, _mm512_add_epi32(even, odd), limit);
 }
 
 // lanesBelow for two full blocks side by side, at and at + 16, element by
 // element: their sums overlap, and a row's blocks end their loops half as often.
-template <class Position>
-FILLORA_VECTOR_TARGET inline void pairBelow(const Position &position, const PatchView &patch, const std::uint32_t *at,
+template <bool holeFree>
+FILLORA_VECTOR_TARGET inline void pairBelow(const ElementBounds &bounds, const PatchView &patch, const std::uint32_t *at,
                                             __m512i limit, __mmask16 &first, __mmask16 &second)
 {
     const __mmask16 full = 0xFFFF;
@@ -326,14 +285,14 @@ FILLORA_VECTOR_TARGET inline void pairBelow(const Position &position, const Patc
     __m512i evenFirst = _mm512_setzero_si512(), oddFirst = evenFirst, evenSecond = evenFirst, oddSecond = evenFirst;
     int k = 0;
     for (; k + 3 < patch.count; k += 4) {
-        evenFirst = position.add(patch.elements[k], at, full, evenFirst);
-        evenSecond = position.add(patch.elements[k], next, full, evenSecond);
-        oddFirst = position.add(patch.elements[k + 1], at, full, oddFirst);
-        oddSecond = position.add(patch.elements[k + 1], next, full, oddSecond);
-        evenFirst = position.add(patch.elements[k + 2], at, full, evenFirst);
-        evenSecond = position.add(patch.elements[k + 2], next, full, evenSecond);
-        oddFirst = position.add(patch.elements[k + 3], at, full, oddFirst);
-        oddSecond = position.add(patch.elements[k + 3], next, full, oddSecond);
+        evenFirst = bounds.add<holeFree>(patch.elements[k], at, full, evenFirst);
+        evenSecond = bounds.add<holeFree>(patch.elements[k], next, full, evenSecond);
+        oddFirst = bounds.add<holeFree>(patch.elements[k + 1], at, full, oddFirst);
+        oddSecond = bounds.add<holeFree>(patch.elements[k + 1], next, full, oddSecond);
+        evenFirst = bounds.add<holeFree>(patch.elements[k + 2], at, full, evenFirst);
+        evenSecond = bounds.add<holeFree>(patch.elements[k + 2], next, full, evenSecond);
+        oddFirst = bounds.add<holeFree>(patch.elements[k + 3], at, full, oddFirst);
+        oddSecond = bounds.add<holeFree>(patch.elements[k + 3], next, full, oddSecond);
         if (__mmask16(_mm512_cmpge_epi32_mask(_mm512_add_epi32(evenFirst, oddFirst), limit)
                       & _mm512_cmpge_epi32_mask(_mm512_add_epi32(evenSecond, oddSecond), limit))
             == full) {
@@ -342,20 +301,17 @@ FILLORA_VECTOR_TARGET inline void pairBelow(const Position &position, const Patc
         }
     }
     for (; k < patch.count; ++k) {
-        evenFirst = position.add(patch.elements[k], at, full, evenFirst);
-        evenSecond = position.add(patch.elements[k], next, full, evenSecond);
+        evenFirst = bounds.add<holeFree>(patch.elements[k], at, full, evenFirst);
+        evenSecond = bounds.add<holeFree>(patch.elements[k], next, full, evenSecond);
     }
     first = _mm512_cmplt_epi32_mask(_mm512_add_epi32(evenFirst, oddFirst), limit);
     second = _mm512_cmplt_epi32_mask(_mm512_add_epi32(evenSecond, oddSecond), limit);
 }
 
-template <class Position>
-FILLORA_VECTOR_TARGET inline void prepareBounds(Position &position, const unsigned char *highBytes,
-                                                const PatchView &patch)
+FILLORA_VECTOR_TARGET inline ElementBounds boundsFor(const unsigned char *highBytes, const PatchView &patch)
 {
-    position.table0 = _mm512_load_si512(highBytes);
-    position.table1 = _mm512_load_si512(highBytes + 64);
-    position.unusableUnits = _mm512_set1_epi32(patch.unusable >> 8);
+    return ElementBounds{_mm512_load_si512(highBytes), _mm512_load_si512(highBytes + 64),
+                         _mm512_set1_epi32(patch.unusable >> 8)};
 }
 
 // The search's bound in units of 256, rounded up.
@@ -366,16 +322,6 @@ FILLORA_VECTOR_TARGET inline __m512i unitsOf(int bound)
 
 } // namespace
 
-FILLORA_VECTOR_TARGET
-std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                      int *totals) const
-{
-    AnyPosition position;
-    prepareBounds(position, highBytes, patch);
-    const __mmask16 lanes = lanesBelow(position, patch, at, count, unitsOf(bound));
-    return lanes ? exactBelow(patch, at, lanes, bound, totals) : 0;
-}
-
 // The row's blocks two at a time with their tables kept at hand; blocks whose
 // candidates' elements all lie inside the image and outside the holes spare
 // the test for unusable positions.
@@ -383,19 +329,16 @@ FILLORA_VECTOR_TARGET
 SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &first,
                                           int count, int bound, int *totals) const
 {
-    AnyPosition anyPosition;
-    UsablePosition usablePosition;
-    prepareBounds(anyPosition, highBytes, patch);
-    prepareBounds(usablePosition, highBytes, patch);
+    const ElementBounds bounds = boundsFor(highBytes, patch);
     const __m512i limit = unitsOf(bound);
     RowScan scan;
     while (count - scan.scanned >= 2 * blockWidth) {
         const std::uint32_t *pairAt = at + scan.scanned;
         __mmask16 lanes[2];
         if (holeFree(patch, cv::Point(first.x + scan.scanned, first.y), 2 * blockWidth))
-            pairBelow(usablePosition, patch, pairAt, limit, lanes[0], lanes[1]);
+            pairBelow<true>(bounds, patch, pairAt, limit, lanes[0], lanes[1]);
         else
-            pairBelow(anyPosition, patch, pairAt, limit, lanes[0], lanes[1]);
+            pairBelow<false>(bounds, patch, pairAt, limit, lanes[0], lanes[1]);
         for (int half = 0; half < 2; ++half) {
             scan.blockStart = scan.scanned;
             scan.scanned += blockWidth;
@@ -409,8 +352,8 @@ SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uin
         const std::uint32_t *blockAt = at + scan.scanned;
         const __mmask16 lanes =
             holeFree(patch, cv::Point(first.x + scan.scanned, first.y), inBlock)
-                ? lanesBelow(usablePosition, patch, blockAt, inBlock, limit)
-                : lanesBelow(anyPosition, patch, blockAt, inBlock, limit);
+                ? lanesBelow<true>(bounds, patch, blockAt, inBlock, limit)
+                : lanesBelow<false>(bounds, patch, blockAt, inBlock, limit);
         scan.scanned += inBlock;
         if (lanes && (scan.below = exactBelow(patch, blockAt, lanes, bound, totals)))
             break;
@@ -536,12 +479,6 @@ std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t 
     return exactBelow(patch, at, lanes, bound, totals);
 }
 #else
-std::uint32_t SourceScan::avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                                      int *totals) const
-{
-    return blockBelowPlainly(patch, at, count, bound, totals);
-}
-
 SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &,
                                           int count, int bound, int *totals) const
 {

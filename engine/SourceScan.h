@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HoleCounts.h"
 #include "engine/PatchView.h"
 #include "engine/SourceRuns.h"
 
@@ -39,24 +40,22 @@ public:
     void clear()
     {
         table = nullptr;
-        holeRows = holeColumns = 0;
+        holes.clear();
     }
 
-    // Learns how often each colour occurs among the level's sources, and where
-    // its holes are as the level starts (after prepare). Holes only shrink
-    // while the level is filled.
-    void learnLevel(const std::vector<cv::Point> &sources, const cv::Mat &image, const cv::Mat &mask);
+    // Learns how often each colour occurs among the level's sources, and takes
+    // where its holes are as the level starts (after prepare). Holes only
+    // shrink while the level is filled.
+    void learnLevel(const std::vector<cv::Point> &sources, const cv::Mat &image, HoleCounts levelHoles);
     // Puts the elements whose colours cost most against a typical source
     // first, so that the partial sums reach the bound in fewer elements. Any
     // order gives the same totals.
     void orderElements(std::vector<ScoredElement> &elements) const;
 
     // Scores the patch at the count (at most blockWidth) candidates whose packed
-    // words are at[0], at[1], ...: returns the set of those whose total is
-    // below bound (bit j for at[j]), with their exact totals in totals.
-    std::uint32_t blockBelow(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                             int *totals) const;
-    // The same, one candidate after the other: the plain step the blocks equal.
+    // words are at[0], at[1], ..., one candidate after the other: returns the
+    // set of those whose total is below bound (bit j for at[j]), with their
+    // exact totals in totals. The plain step the vector units' blocks equal.
     std::uint32_t blockBelowPlainly(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                                     int *totals) const;
 
@@ -107,19 +106,14 @@ public:
     {
         const int x0 = first.x + patch.extent.x, x1 = first.x + count - 1 + patch.extent.x + patch.extent.width;
         const int y0 = first.y + patch.extent.y, y1 = first.y + patch.extent.y + patch.extent.height;
-        if (x0 < 0 || y0 < 0 || x1 >= holeColumns || y1 >= holeRows)
-            return false;
-        const int *top = holeCounts.data() + static_cast<long>(y0) * (holeColumns + 1);
-        const int *bottom = holeCounts.data() + static_cast<long>(y1 + 1) * (holeColumns + 1);
-        return bottom[x1 + 1] - bottom[x0] - top[x1 + 1] + top[x0] == 0;
+        return x0 >= 0 && y0 >= 0 && x1 < holes.columns() && y1 < holes.rows() && holes.holesIn(x0, y0, x1, y1) == 0;
     }
 
 private:
+    // scanRow a block at a time, for the units below AVX-512.
     RowScan rowByBlocks(const PatchView &patch, const std::uint32_t *at, int count, int bound, int *totals) const;
     RowScan avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &first, int count, int bound,
                       int *totals) const;
-    std::uint32_t avx512Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
-                              int *totals) const;
     std::uint32_t avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                             int *totals) const;
     // The exact totals of the candidates in lanes whose lower bound stayed below bound.
@@ -130,9 +124,7 @@ private:
     static constexpr int orderSteps = 64;  // of the expected costs the order tells apart
 
     std::int64_t expectedCost[3][256] = {}; // summed over the sources, per channel and value
-    std::vector<int> holeCounts; // hole bytes above and left of each position, one row and column more
-    int holeRows = 0;            // of the image; 0 while no level is learnt
-    int holeColumns = 0;
+    HoleCounts holes; // of the level as it started; empty while no level is learnt
     const int *table = nullptr;          // costTable, indexed by difference + 256
     alignas(64) unsigned char highBytes[256] = {}; // high byte of the cost of each |difference|
     alignas(16) unsigned char coarseHighBytes[16] = {}; // of the cost of 16 h, for bounds by |difference| / 16
