@@ -1,6 +1,6 @@
 #include "app/ImageFiles.h"
 #include "app/ImageMetadata.h"
-#include "engine/HugePages.h"
+#include "document/HugePages.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -14,7 +14,7 @@
 #include "bench/MaskFile.h"
 #include "bench/MatHash.h"
 #include "document/ImageConversions.h"
-#include "engine/ValueBoundingRect.h"
+#include "document/ValueBoundingRect.h"
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
 #include "engine/SeedSource.h"

@@ -3,11 +3,12 @@
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/GuideLayer.h"
+#include "document/HugePages.h"
 #include "document/ImageConversions.h"
 #include "document/ImageLayer.h"
+#include "document/MemoryText.h"
 #include "document/Scribble.h"
 #include "engine/EngineMask.h"
-#include "engine/HugePages.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
@@ -45,7 +46,7 @@ FilloraWorker::~FilloraWorker() = default;
 
 QString FilloraWorker::outOfMemoryText()
 {
-    return QStringLiteral("Couldn't allocate enough memory.\nTry to process in lower resolution.");
+    return ::outOfMemoryText();
 }
 
 void FilloraWorker::doWork()

@@ -28,7 +28,7 @@ public:
     FilloraWorker(Document *document, LevelProgress *progress);
     ~FilloraWorker() override;
 
-    // The message of a run, or of anything else, that cannot get the memory it needs.
+    // The message of a run that cannot get the memory it needs (document/MemoryText.h).
     static QString outOfMemoryText();
 
     std::atomic<bool> cancelled{false};   // written by the GUI thread, polled by the engine

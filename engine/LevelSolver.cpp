@@ -1,10 +1,10 @@
 #include "engine/LevelSolver.h"
 
+#include "document/ValueBoundingRect.h"
 #include "engine/ExhaustivePass.h"
 #include "engine/IdleCores.h"
 #include "engine/PipelinedPass.h"
 #include "engine/SpeculativePass.h"
-#include "engine/ValueBoundingRect.h"
 
 #include <opencv2/core/utility.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/PackedLevel.h"
 
-#include "engine/HugePages.h"
+#include "document/HugePages.h"
 
 #include <opencv2/core/utility.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/Pyramid.h"
 
-#include "engine/HugePages.h"
+#include "document/HugePages.h"
 #include "engine/LevelSolver.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"

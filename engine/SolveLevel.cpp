@@ -1,7 +1,7 @@
 #include "engine/SolveLevel.h"
 
-#include "engine/HugePages.h"
-#include "engine/ValueBoundingRect.h"
+#include "document/HugePages.h"
+#include "document/ValueBoundingRect.h"
 
 #include <opencv2/core/utility.hpp>
 

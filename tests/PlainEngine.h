@@ -1,11 +1,11 @@
 #pragma once
 
+#include "document/ValueBoundingRect.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelSolver.h"
 #include "engine/Pyramid.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
-#include "engine/ValueBoundingRect.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,6 +1,7 @@
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/GuideLayer.h"
+#include "document/HugePages.h"
 #include "document/ImageLayer.h"
 #include "document/LassoAction.h"
 #include "document/LayerColors.h"
@@ -8,7 +9,6 @@
 #include "document/ScribbleChangeCommand.h"
 #include "engine/EngineMask.h"
 #include "engine/FilloraWorker.h"
-#include "engine/HugePages.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
 

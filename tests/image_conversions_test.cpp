@@ -1,5 +1,5 @@
 #include "document/ImageConversions.h"
-#include "engine/ValueBoundingRect.h"
+#include "document/ValueBoundingRect.h"
 
 #include <QtTest>
 

@@ -4,10 +4,10 @@
 #include "support/ViewFixture.h"
 
 #include "document/ImageConversions.h"
+#include "document/MemoryText.h"
 #include "document/ScribbleImageAction.h"
-#include "engine/FilloraWorker.h"
-#include "engine/ValueBoundingRect.h"
 #include "document/Settings.h"
+#include "document/ValueBoundingRect.h"
 #include "tools/MagicWandTool.h"
 
 #include <QPainter>
@@ -336,7 +336,7 @@ void MagicWandTest::failedAllocation()
 
     press(f.view.get(), f.widgetPoint(QPointF(600, 400)));
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(), FilloraWorker::outOfMemoryText());
+    QCOMPARE(errors.at(0).at(0).toString(), outOfMemoryText());
     QCOMPARE(f.document->undoStack.count(), 0);
     QVERIFY(f.document->mask->actions.isEmpty());
     QVERIFY(*f.document->mask->image == before);

@@ -3,15 +3,15 @@
 #include "tools/ColorFlood.h"
 
 #include "document/Document.h"
+#include "document/HugePages.h"
 #include "document/ImageLayer.h"
+#include "document/MemoryText.h"
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
 #include "document/ScribbleImageAction.h"
 #include "document/Settings.h"
+#include "document/ValueBoundingRect.h"
 #include "document/WaitCursor.h"
-#include "engine/FilloraWorker.h"
-#include "engine/HugePages.h"
-#include "engine/ValueBoundingRect.h"
 #include "view/MainView.h"
 
 #include <QMouseEvent>
@@ -74,10 +74,10 @@ void MagicWandTool::mousePressEvent(QMouseEvent *event)
         const WaitCursor busy;
         addSelection(photo, seed);
     } catch (const std::bad_alloc &) {
-        emit error(FilloraWorker::outOfMemoryText());
+        emit error(outOfMemoryText());
     } catch (const cv::Exception &) {
         // OpenCV reports its own allocation failures this way.
-        emit error(FilloraWorker::outOfMemoryText());
+        emit error(outOfMemoryText());
     }
 }
 

@@ -4,12 +4,13 @@
 
 #include <cstddef>
 
-// Memory for the engine's large buffers on 2 MB pages where the system allows it
-// (Linux transparent huge pages in "madvise" or "always" mode). The candidates of
-// the random search land anywhere in buffers of up to a few hundred megabytes, so
-// with 4 KB pages nearly every one also misses the TLB; and the first touch of a
-// fresh buffer costs one page fault per 4 KB, which on a virtual machine is slow
-// enough to show. Elsewhere the hint is ignored and the memory is ordinary.
+// Memory for large pixel buffers (the engine's, a decoded photo's, the wand's) on
+// 2 MB pages where the system allows it (Linux transparent huge pages in "madvise"
+// or "always" mode). The candidates of the random search land anywhere in buffers
+// of up to a few hundred megabytes, so with 4 KB pages nearly every one also misses
+// the TLB; and the first touch of a fresh buffer costs one page fault per 4 KB,
+// which on a virtual machine is slow enough to show. Elsewhere the hint is ignored
+// and the memory is ordinary.
 
 // Bytes from which a buffer is worth 2 MB alignment and the hint.
 const size_t hugePageThreshold = size_t(2) << 20;

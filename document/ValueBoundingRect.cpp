@@ -1,4 +1,4 @@
-#include "engine/ValueBoundingRect.h"
+#include "document/ValueBoundingRect.h"
 
 #include <algorithm>
 #include <climits>

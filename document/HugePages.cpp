@@ -1,4 +1,4 @@
-#include "engine/HugePages.h"
+#include "document/HugePages.h"
 
 #include <atomic>
 #include <cstdint>
