@@ -130,7 +130,21 @@ cv::Mat deepHoleMask(const cv::Size &size)
     return mask;
 }
 
+// A hole over the whole image but for a donor stroke one pixel wide, as a
+// finer level sees it when the stroke vanished from the coarser level: the
+// first pass's pixels far from the stroke walk out past the packed copy's
+// border for their patches.
+cv::Mat strokeDonorMask(const cv::Size &size)
+{
+    cv::Mat mask(size, CV_8UC1, cv::Scalar(255));
+    mask.col(size.width * 3 / 4).setTo(128);
+    return mask;
+}
+
 } // namespace
+
+using MaskOfSize = cv::Mat (*)(const cv::Size &);
+Q_DECLARE_METATYPE(MaskOfSize)
 
 // Sums the exhaustive sweep's blocks with one unit while it lives; false from
 // begin when this processor lacks it.
@@ -605,28 +619,37 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
     QTest::addColumn<int>("threads");
     QTest::addColumn<cv::Size>("size");
     QTest::addColumn<int>("scanUnit");
-    QTest::addColumn<bool>("deepHole");
+    QTest::addColumn<MaskOfSize>("maskOf");
     // The holes touch the image's top and left edges, so that candidates there
     // read past the image, and lie next to their donor band, so that searches
     // meet pixels being filled; the random cases have enough pixels for the
     // helpers' passes. The deep hole's middle pixels have patches reaching
-    // some twenty pixels out in the first pass.
+    // some twenty pixels out in the first pass; around the donor stroke they
+    // reach past the packed copy's border.
     const int best = int(SourceScan::unit());
-    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << false;
+    QTest::newRow("random search, team")
+        << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
     QTest::newRow("random search, guide, team")
-        << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best << false;
-    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110) << best << false;
-    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << false;
+        << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
+    QTest::newRow("random search, alone")
+        << 200 << 16 << false << 1 << cv::Size(150, 110) << best << &ringedHolesMask;
+    QTest::newRow("every source, guide, team")
+        << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << &ringedHolesMask;
     for (const SourceScan::Unit unit : everyScanUnit) {
         const QByteArray name = SourceScan::nameOf(unit);
         QTest::newRow(("every source, alone, " + name).constData())
-            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit) << false;
+            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit) << &ringedHolesMask;
         QTest::newRow(("every source, team, " + name).constData())
-            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit) << false;
+            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit) << &ringedHolesMask;
     }
-    QTest::newRow("every source, deep hole, alone") << 0 << 100 << false << 1 << cv::Size(80, 64) << best << true;
+    QTest::newRow("random search, deep hole, alone")
+        << 200 << 16 << false << 1 << cv::Size(64, 48) << best << &strokeDonorMask;
+    QTest::newRow("random search, deep hole, team")
+        << 200 << 16 << false << teamThreads << cv::Size(64, 48) << best << &strokeDonorMask;
+    QTest::newRow("every source, deep hole, alone")
+        << 0 << 100 << false << 1 << cv::Size(80, 64) << best << &deepHoleMask;
     QTest::newRow("every source, deep hole, team")
-        << 0 << 100 << false << teamThreads << cv::Size(80, 64) << best << true;
+        << 0 << 100 << false << teamThreads << cv::Size(80, 64) << best << &deepHoleMask;
 }
 
 void LevelSolverTest::solveLevel_fastEqualsPlain()
@@ -637,12 +660,12 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QFETCH(int, threads);
     QFETCH(cv::Size, size);
     QFETCH(int, scanUnit);
-    QFETCH(bool, deepHole);
+    QFETCH(MaskOfSize, maskOf);
     ScanUnitScope scope;
     if (!scope.begin(SourceScan::Unit(scanUnit)))
         QSKIP("this processor lacks the unit");
     const cv::Mat image = texturedImage(size.width, size.height);
-    const cv::Mat mask = deepHole ? deepHoleMask(size) : ringedHolesMask(size);
+    const cv::Mat mask = maskOf(size);
     const cv::Mat guide = withGuide ? texturedImage(size.width, size.height, 9) : cv::Mat();
 
     Level fast(image, mask, guide);
