@@ -625,7 +625,8 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
     // meet pixels being filled; the random cases have enough pixels for the
     // helpers' passes. The deep hole's middle pixels have patches reaching
     // some twenty pixels out in the first pass; around the donor stroke they
-    // reach past the packed copy's border.
+    // reach past the packed copy's border, and in an image of 289 pixels its
+    // walk of the patch is refused altogether.
     const int best = int(SourceScan::unit());
     QTest::newRow("random search, team")
         << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
@@ -646,6 +647,10 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
         << 200 << 16 << false << 1 << cv::Size(64, 48) << best << &strokeDonorMask;
     QTest::newRow("random search, deep hole, team")
         << 200 << 16 << false << teamThreads << cv::Size(64, 48) << best << &strokeDonorMask;
+    QTest::newRow("random search, 289 pixels, alone")
+        << 200 << 16 << false << 1 << cv::Size(17, 17) << best << &strokeDonorMask;
+    QTest::newRow("random search, 289 pixels, team")
+        << 200 << 16 << false << teamThreads << cv::Size(17, 17) << best << &strokeDonorMask;
     QTest::newRow("every source, deep hole, alone")
         << 0 << 100 << false << 1 << cv::Size(80, 64) << best << &deepHoleMask;
     QTest::newRow("every source, deep hole, team")
