@@ -693,8 +693,14 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QVERIFY(sameBytes(fast.image, plain.image));
     QVERIFY(sameBytes(fast.mask, plain.mask));
     QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    const LevelSolver::Statistics figures = fastSolver.statistics();
     if (threads > 1)
-        QVERIFY2(fastSolver.statistics().helperWork > 0, "no search ran on another thread");
+        QVERIFY2(figures.helperWork > 0, "no search ran on another thread");
+    // The ways the team's passes stay exact must have been taken.
+    if (threads > 1 && randomSamples > 0) {
+        QVERIFY2(figures.refills > 0, "no provisional pixel was filled again");
+        QVERIFY2(figures.rejections > 0, "no helper's search was searched again");
+    }
 }
 
 void LevelSolverTest::solveLevel_fixedSeedRepeats()
