@@ -59,6 +59,7 @@ private slots:
     void noDonor_changesNothing();
     void cancelBeforeStart_changesNothing();
     void cancelDuringLevel_stopsThatLevel();
+    void cancelAfterCoarsestLevel_carriesUpOnly();
     void mismatchedMask_throws();
     void completeRun_equalsPlainSteps_data();
     void completeRun_equalsPlainSteps();
@@ -195,6 +196,34 @@ void PyramidTest::cancelDuringLevel_stopsThatLevel()
     QVERIFY(progress.percent < 50);
     QVERIFY(countNonZero(run.mask == 255) > 0);
     QVERIFY(unchangedOutsideHole(before, run));
+}
+
+void PyramidTest::cancelAfterCoarsestLevel_carriesUpOnly()
+{
+    // Cancelled once the coarsest level is solved: its matches are still
+    // carried into the input, and the finest level is not solved.
+    Run run = ellipseRun(cv::Size(300, 220), cv::Size(20, 15), 10);
+    Run plain{run.image.clone(), run.mask.clone(), cv::Mat()};
+    CancelFlag fastCancel{false};
+    CancelFlag plainCancel{false};
+    std::vector<int> fastLevels, plainLevels;
+    auto cancelAtCoarsest = [](CancelFlag &cancel, std::vector<int> &levels) {
+        return [&cancel, &levels](int level, const LevelMats &, const cv::Mat &) {
+            levels.push_back(level);
+            cancel = true;
+        };
+    };
+    SeedSource fastSeeds(31);
+    SeedSource plainSeeds(31);
+    QVERIFY(runPyramid(run.input(), nullptr, &fastCancel, &fastSeeds, cancelAtCoarsest(fastCancel, fastLevels)));
+    PlainEngine::runPyramid(plain.input(), plainSeeds, cancelAtCoarsest(plainCancel, plainLevels), &plainCancel);
+
+    QCOMPARE(fastLevels, std::vector<int>{1});
+    QCOMPARE(plainLevels, fastLevels);
+    QVERIFY(countNonZero(run.mask == 1) > 0);
+    QVERIFY(countNonZero(run.mask == 255) > 0);
+    QVERIFY(sameBytes(run.image, plain.image));
+    QVERIFY(sameBytes(run.mask, plain.mask));
 }
 
 void PyramidTest::mismatchedMask_throws()
