@@ -188,6 +188,7 @@ private slots:
     void solveLevel_nothingToDo();
     void solveLevel_singleHoleReportsSecondPass();
     void solveLevel_cancelledBeforeStartFillsNothing();
+    void solveLevel_cancelledMidPassSettlesTheTeam();
     void solveLevel_threadedSearchEqualsSequential();
     void solveLevel_fastEqualsPlain_data();
     void solveLevel_fastEqualsPlain();
@@ -575,6 +576,55 @@ void LevelSolverTest::solveLevel_cancelledBeforeStartFillsNothing()
     QVERIFY(solveLevel(solver, &level.mats, &level.mats, &level.nnf, nullptr));
     QVERIFY(sameBytes(level.image, before.image));
     QVERIFY(sameBytes(level.mask, before.mask));
+}
+
+void LevelSolverTest::solveLevel_cancelledMidPassSettlesTheTeam()
+{
+    // Cancelled early in the first pass, while the team's searches of
+    // provisional pixels are out: those are settled, so the level holds just
+    // what the plain steps fill up to some pixel of the order, and no more.
+    // The team lends a hand at the start of a pass, before it times the way
+    // alone, and only a few pixels are provisional at a time: so the cancel
+    // comes soon, for several seeds.
+    const cv::Mat image = texturedImage(150, 110);
+    const cv::Mat mask = holeMask(image.size(), cv::Point(50, 37), cv::Size(30, 22), 25);
+    int cutShort = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        Level fast(image, mask);
+        LevelProgress progress;
+        CancelFlag cancel{false};
+        SeedSource fastSeeds(seed);
+        LevelSolver fastSolver;
+        fastSolver.randomSamples = 200;
+        fastSolver.patchSize = 16;
+        fastSolver.seeds = &fastSeeds;
+        fastSolver.teamSize = teamThreads;
+        fastSolver.cancelFlag = &cancel;
+        std::atomic<bool> returned{false};
+        std::thread canceller([&] {
+            while (progress.percent < 1 && !returned)
+                std::this_thread::yield();
+            cancel = true;
+        });
+        QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, &progress));
+        returned = true;
+        canceller.join();
+        if (countNonZero(fast.mask == 255) == 0)
+            continue; // the canceller lost its core until the first pass was over
+        ++cutShort;
+
+        Level plain(image, mask);
+        SeedSource plainSeeds(seed);
+        LevelSolver plainSolver;
+        plainSolver.randomSamples = 200;
+        plainSolver.patchSize = 16;
+        QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds,
+                                        countNonZero(fast.mask == 1)));
+        QVERIFY2(sameBytes(fast.image, plain.image), qPrintable(QString("seed %1").arg(seed)));
+        QVERIFY(sameBytes(fast.mask, plain.mask));
+        QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    }
+    QVERIFY(cutShort > 0);
 }
 
 void LevelSolverTest::solveLevel_threadedSearchEqualsSequential()
