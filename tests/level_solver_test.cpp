@@ -178,7 +178,8 @@ private slots:
     void patchCost_equalTotalDoesNotReplace();
     void patchCost_penalisesUnusablePositions_data();
     void patchCost_penalisesUnusablePositions();
-    void patchCost_guideSeparatesEqualColours();
+    void patchCost_guideAddsToSquaredColours_data();
+    void patchCost_guideAddsToSquaredColours();
     void fillPixel_propagatesOnlyFromSources();
     void fillPixel_searchesLikeThePlainSteps_data();
     void fillPixel_searchesLikeThePlainSteps();
@@ -379,25 +380,41 @@ void LevelSolverTest::patchCost_penalisesUnusablePositions()
     QCOMPARE(best, cost);
 }
 
-void LevelSolverTest::patchCost_guideSeparatesEqualColours()
+void LevelSolverTest::patchCost_guideAddsToSquaredColours_data()
 {
-    cv::Mat image(4, 4, CV_8UC3, cv::Scalar(50, 50, 50));
-    cv::Mat guide(4, 4, CV_8UC3, cv::Scalar(0, 0, 0));
-    guide.at<cv::Vec3b>(2, 2) = cv::Vec3b(0, 0, 200);
+    // differences are the patch's value minus the candidate's
+    QTest::addColumn<int>("colourDifference");
+    QTest::addColumn<int>("guideDifference");
+    QTest::addColumn<int>("cost");
+    QTest::newRow("equal colours, guide differs") << 0 << 200 << 5 * 200 * 200;
+    QTest::newRow("equal colours and guide") << 0 << 0 << 0;
+    // squared, not the cost curve's 8186
+    QTest::newRow("colour differs by 16") << 16 << 0 << 256;
+    QTest::newRow("colour differs by -16, guide by 16") << -16 << 16 << 256 + 5 * 16 * 16;
+}
+
+void LevelSolverTest::patchCost_guideAddsToSquaredColours()
+{
+    QFETCH(int, colourDifference);
+    QFETCH(int, guideDifference);
+    QFETCH(int, cost);
+    cv::Mat image(4, 4, CV_8UC3, cv::Scalar(100, 50, 50));
+    image.at<cv::Vec3b>(2, 2) = cv::Vec3b(100 - colourDifference, 50, 50);
+    cv::Mat guide(4, 4, CV_8UC3, cv::Scalar(0, 0, 200));
+    guide.at<cv::Vec3b>(2, 2) = cv::Vec3b(0, 0, 200 - guideDifference);
     Level level(image, cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), guide);
     LevelSolver solver;
     solver.buildCostTables(0.0625, 5.0);
     attach(solver, level);
-    PatchElement element; // expects colour 50 and guide red 200 to its right
+    PatchElement element; // expects blue 100 and guide red 200 to its right
     element.dx = 1;
-    std::fill(element.color, element.color + 3, 50);
+    element.color[0] = 100;
+    element.color[1] = element.color[2] = 50;
     element.guideColor[2] = 200;
     int best = INT_MAX;
     cv::Point bestPos;
-    solver.patchCost({element}, cv::Point(0, 0), best, bestPos);
-    QCOMPARE(best, 5 * 200 * 200);
     solver.patchCost({element}, cv::Point(1, 2), best, bestPos);
-    QCOMPARE(best, 0);
+    QCOMPARE(best, cost);
     QCOMPARE(bestPos, cv::Point(1, 2));
 }
 
