@@ -194,6 +194,7 @@ private slots:
     void solveLevel_fastEqualsPlain_data();
     void solveLevel_fastEqualsPlain();
     void solveLevel_fixedSeedRepeats();
+    void seedSource_burstOfSeedsDiffers();
     void sourceRuns_findEverySource_data();
     void sourceRuns_findEverySource();
     void sourceScan_blocksEqualPatchCost_data();
@@ -789,6 +790,25 @@ void LevelSolverTest::solveLevel_fixedSeedRepeats()
     const Level second = solveOnce();
     QVERIFY(sameBytes(first.image, second.image));
     QVERIFY(sameBytes(first.nnf, second.nnf));
+}
+
+void LevelSolverTest::seedSource_burstOfSeedsDiffers()
+{
+    // A pass reads the seeds of all its pixels at once, faster than a coarse
+    // tick counter moves on; alike seeds would have its pixels draw alike
+    // candidates. A stopped clock is the coarsest counter.
+    const SeedSource::TickCounter stoppedClock = [] { return std::int64_t(1) << 40; };
+    for (SeedSource seeds : {SeedSource(), SeedSource(stoppedClock)}) {
+        std::vector<std::uint64_t> burst(10000);
+        for (std::uint64_t &seed : burst)
+            seed = seeds.next();
+        std::sort(burst.begin(), burst.end());
+        QVERIFY(std::adjacent_find(burst.begin(), burst.end()) == burst.end());
+    }
+    // a fixed start gives splitmix64's sequence, as the benchmark's figures assume
+    SeedSource fixed(std::uint64_t(0));
+    QCOMPARE(fixed.next(), std::uint64_t(0xE220A8397B1DCDAFull));
+    QCOMPARE(fixed.next(), std::uint64_t(0x6E789E6AA1B965F4ull));
 }
 
 void LevelSolverTest::sourceRuns_findEverySource_data()
