@@ -693,8 +693,8 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
     // meet pixels being filled; the random cases have enough pixels for the
     // helpers' passes. The deep hole's middle pixels have patches reaching
     // some twenty pixels out in the first pass; around the donor stroke they
-    // reach past the packed copy's border, and in an image of 289 pixels its
-    // walk of the patch is refused altogether.
+    // reach past the packed copy's border, and an image of 289 pixels has its
+    // patches walked on the matrices instead of the packed copy.
     const int best = int(SourceScan::unit());
     QTest::newRow("random search, team")
         << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
@@ -805,7 +805,7 @@ void LevelSolverTest::seedSource_burstOfSeedsDiffers()
         std::sort(burst.begin(), burst.end());
         QVERIFY(std::adjacent_find(burst.begin(), burst.end()) == burst.end());
     }
-    // a fixed start gives splitmix64's sequence, as the benchmark's figures assume
+    // a fixed start still gives splitmix64's sequence, so that runs repeat earlier ones
     SeedSource fixed(std::uint64_t(0));
     QCOMPARE(fixed.next(), std::uint64_t(0xE220A8397B1DCDAFull));
     QCOMPARE(fixed.next(), std::uint64_t(0x6E789E6AA1B965F4ull));
