@@ -28,3 +28,13 @@ foreach(size IN LISTS FILLORA_ICON_SIZES)
     install(FILES ${desktop_sources}/icons/fillora-${size}.png
         DESTINATION ${icon_theme}/${size}x${size}/apps RENAME ${FILLORA_DESKTOP_ID}.png)
 endforeach()
+
+# The manual page, compressed as man and Debian expect it.
+find_program(FILLORA_GZIP gzip REQUIRED)
+configure_file(${desktop_sources}/fillora.1.in ${desktop_files}/fillora.1 @ONLY)
+add_custom_command(OUTPUT ${desktop_files}/fillora.1.gz
+    COMMAND ${FILLORA_GZIP} -9nkf fillora.1
+    WORKING_DIRECTORY ${desktop_files}
+    DEPENDS ${desktop_files}/fillora.1)
+add_custom_target(fillora_manual ALL DEPENDS ${desktop_files}/fillora.1.gz)
+install(FILES ${desktop_files}/fillora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

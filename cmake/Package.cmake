@@ -24,4 +24,21 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5svg5, qt5-image-formats-plugins, qttrans
 # Without them the Chinese, Japanese and Korean texts show as empty boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 
+# Debian's copyright file and changelog belong to the package alone: their
+# component is left out of a plain `cmake --install`, and CPack installs it
+# beside the default one.
+set(debian_sources ${PROJECT_SOURCE_DIR}/resources/debian)
+set(debian_files ${PROJECT_BINARY_DIR}/debian)
+configure_file(${debian_sources}/changelog ${debian_files}/changelog COPYONLY)
+add_custom_command(OUTPUT ${debian_files}/changelog.gz
+    COMMAND ${FILLORA_GZIP} -9nkf changelog
+    WORKING_DIRECTORY ${debian_files}
+    DEPENDS ${debian_files}/changelog)
+add_custom_target(fillora_debian_changelog ALL DEPENDS ${debian_files}/changelog.gz)
+install(FILES ${debian_sources}/copyright ${debian_files}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fillora COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+
 include(CPack)

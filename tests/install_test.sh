@@ -25,7 +25,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 expected=(bin/fillora "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
-          "share/icons/hicolor/scalable/apps/$id.svg")
+          "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/fillora.1.gz)
 for size in $icon_sizes; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -33,6 +33,8 @@ for file in "${expected[@]}"; do
     [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 [ -x "$prefix/bin/fillora" ] || fail "bin/fillora is not executable"
+# Debian's copyright file and changelog come with the package alone.
+[ ! -e "$prefix/share/doc" ] || fail "cmake --install put out $(ls -R "$prefix/share/doc")"
 
 # A PNG's width and height are the two big-endian words after its IHDR tag.
 png_size() {
@@ -111,7 +113,10 @@ for needed in libqt5widgets5 libqt5gui5 libopencv-core libopencv-imgproc libexiv
 done
 [ "$(dpkg-deb -f "$package" Recommends)" = fonts-noto-cjk ] || fail "the package does not recommend fonts-noto-cjk"
 contents=$(dpkg-deb -c "$package")
-for file in "${expected[@]}"; do
+for file in "${expected[@]}" share/doc/fillora/copyright share/doc/fillora/changelog.gz; do
     grep -q " \./usr/$file$" <<<"$contents" || fail "the package lacks /usr/$file"
 done
+changelog=$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/fillora/changelog.gz | gzip -dc)
+[ "$(dpkg-parsechangelog -l- -SVersion <<<"$changelog")" = "$version" ] ||
+    fail "the package's changelog starts with another version: $changelog"
 echo "installed, validated, started and packaged"
