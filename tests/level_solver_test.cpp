@@ -741,31 +741,48 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     const cv::Mat mask = maskOf(size);
     const cv::Mat guide = withGuide ? texturedImage(size.width, size.height, 9) : cv::Mat();
 
-    Level fast(image, mask, guide);
     Level plain(image, mask, guide);
-    SeedSource fastSeeds(17);
     SeedSource plainSeeds(17);
-    LevelSolver fastSolver;
     LevelSolver plainSolver;
-    for (LevelSolver *solver : {&fastSolver, &plainSolver}) {
-        solver->randomSamples = randomSamples;
-        solver->patchSize = patchSize;
-        solver->guideWeight = withGuide ? 5.0 : 0.0;
-    }
-    fastSolver.seeds = &fastSeeds;
-    fastSolver.teamSize = threads;
-    QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+    plainSolver.randomSamples = randomSamples;
+    plainSolver.patchSize = patchSize;
+    plainSolver.guideWeight = withGuide ? 5.0 : 0.0;
     QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds));
 
-    QCOMPARE(countNonZero(fast.mask == 255), 0);
-    QVERIFY(sameBytes(fast.image, plain.image));
-    QVERIFY(sameBytes(fast.mask, plain.mask));
-    QVERIFY(sameBytes(fast.nnf, plain.nnf));
-    const LevelSolver::Statistics figures = fastSolver.statistics();
-    if (threads > 1)
+    // Whether a helper's work is refilled or searched again depends on how the
+    // threads happen to run, so on a busy machine a run may take neither way;
+    // the same level is solved again, each time equal to the plain steps, until
+    // both were taken.
+    const bool team = threads > 1;
+    const int attempts = team ? 20 : 1;
+    LevelSolver::Statistics figures;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        Level fast(image, mask, guide);
+        SeedSource fastSeeds(17);
+        LevelSolver fastSolver;
+        fastSolver.randomSamples = randomSamples;
+        fastSolver.patchSize = patchSize;
+        fastSolver.guideWeight = withGuide ? 5.0 : 0.0;
+        fastSolver.seeds = &fastSeeds;
+        fastSolver.teamSize = threads;
+        QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+
+        QCOMPARE(countNonZero(fast.mask == 255), 0);
+        QVERIFY(sameBytes(fast.image, plain.image));
+        QVERIFY(sameBytes(fast.mask, plain.mask));
+        QVERIFY(sameBytes(fast.nnf, plain.nnf));
+        const LevelSolver::Statistics run = fastSolver.statistics();
+        figures.helperWork += run.helperWork;
+        figures.refills += run.refills;
+        figures.rejections += run.rejections;
+        const bool exactPathsTaken = randomSamples == 0 || (figures.refills > 0 && figures.rejections > 0);
+        if (figures.helperWork > 0 && exactPathsTaken)
+            break;
+    }
+    if (team)
         QVERIFY2(figures.helperWork > 0, "no search ran on another thread");
     // The ways the team's passes stay exact must have been taken.
-    if (threads > 1 && randomSamples > 0) {
+    if (team && randomSamples > 0) {
         QVERIFY2(figures.refills > 0, "no provisional pixel was filled again");
         QVERIFY2(figures.rejections > 0, "no helper's search was searched again");
     }
