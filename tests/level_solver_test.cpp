@@ -141,6 +141,26 @@ cv::Mat strokeDonorMask(const cv::Size &size)
     return mask;
 }
 
+// Whether a team's helpers get to work beside the caller, and whether their
+// work is then refilled or searched again, depends on how the machine runs the
+// threads: on a busy one a run may show none of it. solveOnce, which checks its
+// own result, runs again until the summed figures satisfy enough.
+template <typename SolveOnce, typename Enough>
+LevelSolver::Statistics solveUntil(SolveOnce solveOnce, Enough enough)
+{
+    const int attempts = 20;
+    LevelSolver::Statistics figures;
+    for (int attempt = 0; attempt < attempts && !QTest::currentTestFailed(); ++attempt) {
+        const LevelSolver::Statistics run = solveOnce();
+        figures.helperWork += run.helperWork;
+        figures.refills += run.refills;
+        figures.rejections += run.rejections;
+        if (enough(figures))
+            break;
+    }
+    return figures;
+}
+
 } // namespace
 
 using MaskOfSize = cv::Mat (*)(const cv::Size &);
@@ -749,36 +769,31 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     plainSolver.guideWeight = withGuide ? 5.0 : 0.0;
     QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds));
 
-    // Whether a helper's work is refilled or searched again depends on how the
-    // threads happen to run, so on a busy machine a run may take neither way;
-    // the same level is solved again, each time equal to the plain steps, until
-    // both were taken.
     const bool team = threads > 1;
-    const int attempts = team ? 20 : 1;
-    LevelSolver::Statistics figures;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        Level fast(image, mask, guide);
-        SeedSource fastSeeds(17);
-        LevelSolver fastSolver;
-        fastSolver.randomSamples = randomSamples;
-        fastSolver.patchSize = patchSize;
-        fastSolver.guideWeight = withGuide ? 5.0 : 0.0;
-        fastSolver.seeds = &fastSeeds;
-        fastSolver.teamSize = threads;
-        QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
-
-        QCOMPARE(countNonZero(fast.mask == 255), 0);
-        QVERIFY(sameBytes(fast.image, plain.image));
-        QVERIFY(sameBytes(fast.mask, plain.mask));
-        QVERIFY(sameBytes(fast.nnf, plain.nnf));
-        const LevelSolver::Statistics run = fastSolver.statistics();
-        figures.helperWork += run.helperWork;
-        figures.refills += run.refills;
-        figures.rejections += run.rejections;
-        const bool exactPathsTaken = randomSamples == 0 || (figures.refills > 0 && figures.rejections > 0);
-        if (figures.helperWork > 0 && exactPathsTaken)
-            break;
-    }
+    const LevelSolver::Statistics figures = solveUntil(
+        [&] {
+            Level fast(image, mask, guide);
+            SeedSource fastSeeds(17);
+            LevelSolver fastSolver;
+            fastSolver.randomSamples = randomSamples;
+            fastSolver.patchSize = patchSize;
+            fastSolver.guideWeight = withGuide ? 5.0 : 0.0;
+            fastSolver.seeds = &fastSeeds;
+            fastSolver.teamSize = threads;
+            [&] {
+                QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+                QCOMPARE(countNonZero(fast.mask == 255), 0);
+                QVERIFY(sameBytes(fast.image, plain.image));
+                QVERIFY(sameBytes(fast.mask, plain.mask));
+                QVERIFY(sameBytes(fast.nnf, plain.nnf));
+            }();
+            return fastSolver.statistics();
+        },
+        [&](const LevelSolver::Statistics &sum) {
+            return !team || (sum.helperWork > 0 && (randomSamples == 0 || (sum.refills > 0 && sum.rejections > 0)));
+        });
+    if (QTest::currentTestFailed())
+        return;
     if (team)
         QVERIFY2(figures.helperWork > 0, "no search ran on another thread");
     // The ways the team's passes stay exact must have been taken.
@@ -994,26 +1009,34 @@ void LevelSolverTest::searchTeam_refusedThreadsLeaveAWorkingTeam()
     const cv::Mat image = texturedImage(size.width, size.height);
     const cv::Mat mask = holeMask(size, cv::Point(size.width / 3, size.height / 3),
                                   cv::Size(size.width / 5, size.height / 6), size.width / 6);
-    Level fast(image, mask);
+    const int patchSize = randomSamples > 0 ? 16 : 100;
     Level plain(image, mask);
-    SeedSource fastSeeds(3);
     SeedSource plainSeeds(3);
-    LevelSolver fastSolver;
     LevelSolver plainSolver;
-    for (LevelSolver *solver : {&fastSolver, &plainSolver}) {
-        solver->randomSamples = randomSamples;
-        solver->patchSize = randomSamples > 0 ? 16 : 100;
-    }
-    fastSolver.seeds = &fastSeeds;
-    fastSolver.teamSize = teamThreads;
-    helperStartsLeft = startsAllowed;
-    QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+    plainSolver.randomSamples = randomSamples;
+    plainSolver.patchSize = patchSize;
     QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds));
-    QCOMPARE(countNonZero(fast.mask == 255), 0);
-    QVERIFY(sameBytes(fast.image, plain.image));
-    QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    const LevelSolver::Statistics figures = solveUntil(
+        [&] {
+            Level fast(image, mask);
+            SeedSource fastSeeds(3);
+            LevelSolver fastSolver;
+            fastSolver.randomSamples = randomSamples;
+            fastSolver.patchSize = patchSize;
+            fastSolver.seeds = &fastSeeds;
+            fastSolver.teamSize = teamThreads;
+            helperStartsLeft = startsAllowed;
+            [&] {
+                QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, nullptr));
+                QCOMPARE(countNonZero(fast.mask == 255), 0);
+                QVERIFY(sameBytes(fast.image, plain.image));
+                QVERIFY(sameBytes(fast.nnf, plain.nnf));
+            }();
+            return fastSolver.statistics();
+        },
+        [&](const LevelSolver::Statistics &sum) { return startsAllowed == 0 || sum.helperWork > 0; });
     if (startsAllowed > 0)
-        QVERIFY2(fastSolver.statistics().helperWork > 0, "the helpers that started did no work");
+        QVERIFY2(figures.helperWork > 0, "the helpers that started did no work");
 }
 
 void LevelSolverTest::hugePageMatrices_work()
