@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/ImageThreads.h"
 #include "app/MainWindow.h"
 #include "app/StopSignals.h"
 #include "document/SnapshotFolder.h"
@@ -25,6 +26,7 @@ void Startup::prepare()
     QCoreApplication::setApplicationName(QStringLiteral("Fillora7"));
     QCoreApplication::setOrganizationName(QStringLiteral("Sumbrek"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Fillora"));
+    ImageThreads::reserve();
     installTranslation();
     SnapshotFolder::removeOrphans();
 }
