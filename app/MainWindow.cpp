@@ -162,7 +162,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The geometry is kept even when the user then cancels the close.
     writeSettings();
-    if (!askBeforeClosing || maybeSave())
+    if (maybeSave())
         event->accept();
     else
         event->ignore();
@@ -171,5 +171,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::closeWithoutSaveQuestion()
 {
     askBeforeClosing = false;
+    closeModalDialogs();
     QApplication::closeAllWindows();
+}
+
+void MainWindow::closeModalDialogs()
+{
+    // Innermost first: each dialog's exec() returns once control gets back to
+    // it, and the code that asked learns from askBeforeClosing to give up.
+    QWidget *refused = nullptr;
+    while (QWidget *dialog = QApplication::activeModalWidget()) {
+        if (dialog == refused) {
+            // A box without a button for "no" ignores its close button.
+            dialog->hide();
+            if (QApplication::activeModalWidget() == dialog)
+                return;
+            continue;
+        }
+        if (!dialog->close() || dialog->isVisible())
+            refused = dialog;
+    }
 }

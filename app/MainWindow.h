@@ -42,7 +42,8 @@ public:
 
     void loadFile(const QString &fileName);
     // Ends the program as Exit does, but asks nothing: for a stop request of the
-    // system, when nobody may be there to answer.
+    // system, when nobody may be there to answer. Open dialogs are closed first,
+    // as if cancelled, and nothing is written after that.
     void closeWithoutSaveQuestion();
 
     static int savedMarkerSize();
@@ -206,6 +207,7 @@ private:
     void nameButton(QToolBar *toolBar, QAction *action, const QString &objectName);
     void createViewOriginalButton();
     void letShortcutsThroughControls();
+    void closeModalDialogs();
     void createStatusBar();
     void readSettings();
     void writeSettings();

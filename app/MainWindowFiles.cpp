@@ -105,7 +105,8 @@ void MainWindow::loadFile(const QString &fileName)
                                                           : tr("Cannot read file %1.").arg(fileName));
         return;
     }
-    if (!closeImage())
+    // A stop request during the save question ends the program instead.
+    if (!closeImage() || !askBeforeClosing)
         return;
     metadata = std::move(read);
     setCurrentFile(path);
@@ -194,16 +195,21 @@ bool MainWindow::closeImage()
 
 bool MainWindow::maybeSave()
 {
-    if (!isWindowModified())
+    // Once the system asked the program to stop, nobody may be there to answer.
+    if (!isWindowModified() || !askBeforeClosing)
         return true;
     MessageDlg question(this);
     question.label->setText(tr("The image has been modified.\nDo you want to save your changes?"));
     question.buttonBox->addButton(tr("Yes"), QDialogButtonBox::YesRole);
     question.buttonBox->addButton(tr("No"), QDialogButtonBox::NoRole);
     question.buttonBox->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    switch (question.exec()) {
+    const int answer = question.exec();
+    if (!askBeforeClosing)
+        return true;
+    switch (answer) {
     case QDialogButtonBox::YesRole:
-        return saveAs();
+        // A stop request during Save As cancels its dialogs; the program ends all the same.
+        return saveAs() || !askBeforeClosing;
     case QDialogButtonBox::NoRole:
         return true;
     default:
@@ -250,7 +256,8 @@ bool MainWindow::saveAs()
 
 bool MainWindow::saveFile(const QString &fileName, int quality)
 {
-    if (!imageOpen())
+    // A dialog closed by a stop request is no answer to write on.
+    if (!imageOpen() || !askBeforeClosing)
         return false;
     bool saved = false;
     {
@@ -348,7 +355,7 @@ void MainWindow::openFromClipboard()
         filloraError(FilloraWorker::outOfMemoryText());
         return;
     }
-    if (!closeImage())
+    if (!closeImage() || !askBeforeClosing)
         return;
     setImage(image.release());
 }

@@ -49,7 +49,10 @@ MainWindow *Startup::openMainWindow()
     auto *window = new MainWindow;
     application.mainWindow = window;
     stopSignals = std::make_unique<StopSignals>();
-    QObject::connect(stopSignals.get(), &StopSignals::stopRequested, window, &MainWindow::closeWithoutSaveQuestion);
+    QObject::connect(stopSignals.get(), &StopSignals::stopRequested, window, [this, window] {
+        stopped = true;
+        window->closeWithoutSaveQuestion();
+    });
     application.setStyleSheet(Resources::styleSheet());
     // A window that restored no saved geometry has no valid normal geometry.
     if (window->normalGeometry().isValid())
@@ -61,7 +64,14 @@ MainWindow *Startup::openMainWindow()
         if (!fileName.isEmpty())
             window->loadFile(fileName);
     }
-    application.openPendingFile();
+    if (!stopped)
+        application.openPendingFile();
+    // A stop request answered before the event loop runs (during a message at
+    // start-up) closed the window too early for the toolkit to end the loop.
+    if (stopped) {
+        QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+        return window;
+    }
     // A large photo takes longer to read than the window manager takes to give
     // the window its final size, which the window has not seen yet: fit the
     // photo again once that has arrived, as the first show does for a quick one.

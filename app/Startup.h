@@ -39,5 +39,6 @@ private:
     const int argumentCount;
     bool installed = false;
     bool toolkitInstalled = false;
+    bool stopped = false;   // the system asked the program to stop
     std::unique_ptr<StopSignals> stopSignals;
 };

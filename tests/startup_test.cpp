@@ -5,6 +5,7 @@
 #include "document/SnapshotFolder.h"
 #include "document/Settings.h"
 #include "resources/Resources.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/IsolatedSettings.h"
 
 #include <QDir>
@@ -179,6 +180,8 @@ private slots:
     void startedProgramShowsItsLanguage();
     void stoppedOrKilledProgramsLeaveNoSnapshots();
     void startsWithTheThreadsItGets();
+    void stopRequestsEndEveryState_data();
+    void stopRequestsEndEveryState();
     void namesAddressTheSettingsStore();
     void firstStartMaximisesThenRestoresTheGeometry();
     void commandLineOpensOnlyTheFirstArgument();
@@ -356,6 +359,83 @@ void StartupTest::startsWithTheThreadsItGets()
     QCOMPARE(menus, QStringLiteral("File,Edit,View,Help"));
     QVERIFY(program->waitForFinished(20000));
     QCOMPARE(program->exitCode(), 0);
+}
+
+void StartupTest::stopRequestsEndEveryState_data()
+{
+    QTest::addColumn<QString>("action");    // what the probe does once it runs
+    QTest::addColumn<QString>("answers");   // the buttons it clicks on the way
+    QTest::addColumn<bool>("modified");     // with an unsaved fill and its snapshots
+    QTest::addColumn<QString>("dialog");    // the modal dialog open when the signal comes
+    QTest::addColumn<int>("signal");
+
+    const QString box = QStringLiteral("MessageDlg");
+    // A photo whose header claims 65000 x 65000 pixels: the message shows before the event loop runs.
+    QTest::newRow("message at start-up, SIGTERM") << "start-up" << "" << false << box << SIGTERM;
+    QTest::newRow("message at start-up, SIGINT") << "start-up" << "" << false << box << SIGINT;
+    QTest::newRow("save question on closing, SIGTERM") << "close" << "" << true << box << SIGTERM;
+    QTest::newRow("save question on closing, SIGINT") << "close" << "" << true << box << SIGINT;
+    QTest::newRow("save question on opening") << "open" << "" << true << box << SIGTERM;
+    QTest::newRow("Save As after Yes") << "close" << "Yes" << true << "QFileDialog" << SIGTERM;
+    QTest::newRow("open dialog") << "openDialog" << "" << true << "QFileDialog" << SIGINT;
+    QTest::newRow("Save As") << "saveAs" << "" << true << "QFileDialog" << SIGTERM;
+    QTest::newRow("error message") << "error" << "" << true << box << SIGTERM;
+    QTest::newRow("About") << "about" << "" << false << "AboutDlg" << SIGTERM;
+    QTest::newRow("Welcome") << "welcome" << "" << false << "WelcomeDlg" << SIGTERM;
+    QTest::newRow("Preferences") << "preferences" << "" << false << "SettingsDlg" << SIGINT;
+    QTest::newRow("fill in progress") << "fill" << "" << false << "QProgressDialog" << SIGTERM;
+}
+
+// A stop request of the system ends the program as Exit does, whatever dialog
+// is open: the dialogs are closed, nothing is asked or written, the snapshots go.
+void StartupTest::stopRequestsEndEveryState()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answers);
+    QFETCH(bool, modified);
+    QFETCH(QString, dialog);
+    QFETCH(int, signal);
+
+    ProgramRun run(QStringLiteral("en"));
+    QString photo;
+    QMap<QString, QString> probe = {{QStringLiteral("FILLORA_PROBE_ACTION"), action},
+                                    {QStringLiteral("FILLORA_PROBE_ANSWERS"), answers}};
+    if (action == QLatin1String("start-up")) {
+        photo = run.filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(HostileFiles::writeFile(photo, HostileFiles::jpegClaiming(65000, 65000)));
+        probe[QStringLiteral("FILLORA_PROBE_ACTION")] = QStringLiteral("stay");
+    }
+    if (action == QLatin1String("fill")) {
+        // Large and varied enough that the run lasts while the signal comes.
+        photo = run.filePath(QStringLiteral("large.png"));
+        QImage noise(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 251, (x * 7 + y * 29) % 253));
+        QVERIFY(noise.save(photo));
+    }
+    if (modified)
+        probe.insert(QStringLiteral("FILLORA_PROBE_SNAPSHOTS"), QStringLiteral("1"));
+    const QStringList before = QDir(run.filePath(QString())).entryList(QDir::Files);
+
+    QProcess *program = run.start(probe, photo);
+    const QString snapshots = modified ? ProgramRun::line(program, QStringLiteral("snapshots: ")) : QString();
+    QString shown;
+    do
+        shown = ProgramRun::line(program, QStringLiteral("modal: "));
+    while (shown != dialog && shown != QLatin1String("(nothing)"));
+    QCOMPARE(shown, dialog);
+    ::kill(pid_t(program->processId()), signal);
+    const bool ended = program->waitForFinished(10000);
+    if (!ended)
+        program->kill();
+    QVERIFY(ended);
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+    if (modified)
+        QVERIFY2(!QDir(snapshots).exists(), qPrintable(snapshots));
+    QCOMPARE(run.snapshotEntries(), QStringList());
+    QCOMPARE(QDir(run.filePath(QString())).entryList(QDir::Files), before);   // nothing written
 }
 
 void StartupTest::namesAddressTheSettingsStore()
