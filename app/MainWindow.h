@@ -218,6 +218,9 @@ private:
     bool imageOpen() const;
     void setImage(QImage *image);
     bool maybeSave();
+    // False when fileName, the name a file dialog confirmed with a suffix added,
+    // is a file that the user then chose not to replace.
+    bool replaceConfirmed(const QString &confirmed, const QString &fileName);
     bool saveFile(const QString &fileName, int quality);
     QImage imageToSave() const;
     void setCurrentFile(const QString &fileName);

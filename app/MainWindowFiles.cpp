@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -242,7 +243,10 @@ bool MainWindow::saveAs()
     if (!dialog.exec() || dialog.selectedFiles().isEmpty())
         return false;
     const QString selectedFilter = dialog.selectedNameFilter();
-    const QString fileName = withSuffix(dialog.selectedFiles().first(), firstSuffix(selectedFilter));
+    const QString confirmed = dialog.selectedFiles().first();
+    const QString fileName = withSuffix(confirmed, firstSuffix(selectedFilter));
+    if (!replaceConfirmed(confirmed, fileName))
+        return false;
     const int index = saveFilters.indexOf(selectedFilter);
     if (index >= 0)
         Settings::setFormatIndex(index);
@@ -252,6 +256,19 @@ bool MainWindow::saveAs()
             return false;
     }
     return saveFile(fileName, QualityDlg::savedQuality());
+}
+
+bool MainWindow::replaceConfirmed(const QString &confirmed, const QString &fileName)
+{
+    // A desktop's own dialog asked about the name as typed, not about the one
+    // with the suffix added: ask the toolkit's question, in its own words.
+    if (fileName == confirmed || !QFileInfo::exists(fileName))
+        return true;
+    static const char context[] = "QFileDialog";
+    static const char question[] = "%1 already exists.\nDo you want to replace it?";
+    const QString text = QCoreApplication::translate(context, question).arg(QFileInfo(fileName).fileName());
+    return QMessageBox::warning(this, tr("Save As"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool MainWindow::saveFile(const QString &fileName, int quality)

@@ -28,11 +28,14 @@ void MainWindow::saveMask()
     const QFileInfo current(windowFilePath());
     const QString proposal = current.path() + QLatin1Char('/') + current.baseName() + QStringLiteral("-mask");
     QString selectedFilter = maskFilter;
-    QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), proposal, maskFilter, &selectedFilter);
-    if (fileName.isEmpty())
+    const QString confirmed = QFileDialog::getSaveFileName(this, tr("Save As"), proposal, maskFilter, &selectedFilter);
+    if (confirmed.isEmpty())
         return;
+    QString fileName = confirmed;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".png");
+    if (!replaceConfirmed(confirmed, fileName))
+        return;
     bool saved = false;
     {
         const WaitCursor busy;

@@ -21,11 +21,14 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 
 #include <memory>
@@ -148,6 +151,8 @@ private slots:
     void pastedImageSavesThroughSaveAs();
     void saveAsAddsTheFilterSuffix_data();
     void saveAsAddsTheFilterSuffix();
+    void suffixAddedAfterTheDialogAsksBeforeReplacing_data();
+    void suffixAddedAfterTheDialogAsksBeforeReplacing();
     void interruptedSaveKeepsTheOriginal();
     void supersededRunNeverTouchesTheNextPhoto();
     void unwritableTargetKeepsTheImageModified();
@@ -631,6 +636,65 @@ void MainWindowFilesTest::saveAsAddsTheFilterSuffix()
     QCOMPARE(fileBytes(target).left(magic.size()), magic);
     QCOMPARE(w->windowFilePath(), QFileInfo(target).canonicalFilePath());
     QCOMPARE(replace.answered(), target == photo);
+}
+
+void MainWindowFilesTest::suffixAddedAfterTheDialogAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("mask");   // Save Mask, else Save As
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("toolkitLanguage");
+
+    QTest::newRow("Save As, No") << false << "No" << "en";
+    QTest::newRow("Save As, Yes") << false << "Yes" << "en";
+    QTest::newRow("Save As, in German") << false << "Nein" << "de";
+    QTest::newRow("Save Mask, No") << true << "No" << "en";
+    QTest::newRow("Save Mask, Yes") << true << "Yes" << "en";
+}
+
+// A desktop's own dialog confirms "holiday"; the program writes holiday.png.
+void MainWindowFilesTest::suffixAddedAfterTheDialogAsksBeforeReplacing()
+{
+    QFETCH(bool, mask);
+    QFETCH(QString, answer);
+    QFETCH(QString, toolkitLanguage);
+    QTranslator toolkit;
+    if (toolkitLanguage != QLatin1String("en")) {
+        QVERIFY(toolkit.load(QStringLiteral("qtbase_") + toolkitLanguage,
+                             QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&toolkit);
+    }
+    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
+    const QString existing = writeImage(*files, QStringLiteral("holiday.png"), plainPhoto(QSize(7, 5)));
+    const QByteArray original = fileBytes(existing);
+
+    ModalDialogAnswerer fileAnswerer;
+    FileDialogAnswer dialog;
+    dialog.asTyped = true;
+    dialog.arm(fileAnswerer, files->filePath(QStringLiteral("holiday")), mask ? QString() : QStringLiteral("PNG (*.png)"));
+    ModalDialogAnswerer replace;
+    replace.onlyFor("QMessageBox");
+    QString asked;
+    replace.clickButton(answer, [&](QWidget *box) { asked = static_cast<QMessageBox *>(box)->text(); });
+    bool saved = false;
+    if (mask) {
+        w->saveMask();
+        saved = fileBytes(existing) != original;
+    } else {
+        saved = w->saveAs();
+    }
+    const QString expected = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QStringLiteral("holiday.png"));
+    QCoreApplication::removeTranslator(&toolkit);
+
+    QVERIFY(replace.answered());
+    QVERIFY(replace.buttonFound());
+    QCOMPARE(asked, expected);
+    if (toolkitLanguage != QLatin1String("en"))
+        QVERIFY(!asked.startsWith(QStringLiteral("holiday.png already exists")));
+    const bool replaced = answer == QLatin1String("Yes");
+    QCOMPARE(saved, replaced);
+    QCOMPARE(fileBytes(existing) == original, !replaced);
+    QVERIFY(!QFile::exists(files->filePath(QStringLiteral("holiday"))));
 }
 
 void MainWindowFilesTest::interruptedSaveKeepsTheOriginal()

@@ -44,6 +44,8 @@ struct FileDialogAnswer
             }
             if (!filter.isEmpty())
                 chooseFilter(dialog, filter);
+            if (asTyped)
+                dialog->setDefaultSuffix(QString());
             // selectFile() leaves the name field alone while it has the focus.
             if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 edit->setText(name);
@@ -52,6 +54,10 @@ struct FileDialogAnswer
             QMetaObject::invokeMethod(dialog, "accept");
         });
     }
+
+    // Confirms the name as typed, without the filter's suffix, as a desktop's own
+    // dialog may; its question about replacing a file is about that name.
+    bool asTyped = false;
 
     QString offeredFilter;
     QStringList offeredFiles;
