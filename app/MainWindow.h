@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUndoGroup>
 
+#include <memory>
+
 class Document;
 class FilloraWorker;
 class ImageLayer;
@@ -216,6 +218,8 @@ private:
 
     // The open image.
     bool imageOpen() const;
+    // Reads path to open it, reporting a failure with fileName as the user gave it.
+    std::unique_ptr<QImage> readToOpen(const QString &path, const QString &fileName, ImageMetadata *read);
     void setImage(QImage *image);
     bool maybeSave();
     // False when fileName, the name a file dialog confirmed with a suffix added,
@@ -234,6 +238,7 @@ private:
     bool movingStepBack = false;   // while keepStepOfUnreadSnapshot() moves the stack
 
     bool askBeforeClosing = true;   // false once the system asked the program to stop
+    int savedFiles = 0;             // files written so far, to tell whether a question saved one
 
     // Every worker not yet deleted, the abandoned ones included, so that none
     // outlives the window.

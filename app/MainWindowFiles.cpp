@@ -94,24 +94,37 @@ void MainWindow::loadFile(const QString &fileName)
 {
     const QString path = absoluteName(fileName);
     ImageMetadata read;
+    // The current image stays until the new one is known to be readable.
+    std::unique_ptr<QImage> image = readToOpen(path, fileName, &read);
+    if (!image)
+        return;
+    const int savesBefore = savedFiles;
+    // A stop request during the save question ends the program instead.
+    if (!closeImage() || !askBeforeClosing)
+        return;
+    // "Yes" in the save question may have written over this very file.
+    if (savedFiles != savesBefore) {
+        image = readToOpen(path, fileName, &read);
+        if (!image)
+            return;
+    }
+    metadata = std::move(read);
+    setCurrentFile(path);
+    setImage(image.release());
+}
+
+std::unique_ptr<QImage> MainWindow::readToOpen(const QString &path, const QString &fileName, ImageMetadata *read)
+{
     ReadFailure failure = ReadFailure::None;
     std::unique_ptr<QImage> image;
     {
         const WaitCursor busy;
-        image.reset(loadImageWithOrientation(path, &read, &failure));
+        image.reset(loadImageWithOrientation(path, read, &failure));
     }
-    // The current image stays until the new one is known to be readable.
-    if (!image) {
+    if (!image)
         filloraError(failure == ReadFailure::TooLarge ? FilloraWorker::outOfMemoryText()
-                                                          : tr("Cannot read file %1.").arg(fileName));
-        return;
-    }
-    // A stop request during the save question ends the program instead.
-    if (!closeImage() || !askBeforeClosing)
-        return;
-    metadata = std::move(read);
-    setCurrentFile(path);
-    setImage(image.release());
+                                                      : tr("Cannot read file %1.").arg(fileName));
+    return image;
 }
 
 void MainWindow::setImage(QImage *image)
@@ -285,6 +298,7 @@ bool MainWindow::saveFile(const QString &fileName, int quality)
         filloraError(tr("Cannot write file %1.").arg(fileName));
         return false;
     }
+    ++savedFiles;
     setCurrentFile(fileName);
     statusBar()->showMessage(tr("File saved"), 2000);
     return true;

@@ -136,6 +136,8 @@ private slots:
     void recentFileActionsShowTheList();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
+    void yesThenSaveAsCarriesOn_data();
+    void yesThenSaveAsCarriesOn();
     void unreadableInputKeepsTheCurrentImage_data();
     void unreadableInputKeepsTheCurrentImage();
     void relativeNameBecomesAbsolute();
@@ -304,6 +306,66 @@ void MainWindowFilesTest::saveQuestionAnswers()
     QCOMPARE(w->isWindowModified(), !closed);
     if (answer == QLatin1String("Yes"))
         QVERIFY(saveDialog.answered());
+}
+
+void MainWindowFilesTest::yesThenSaveAsCarriesOn_data()
+{
+    QTest::addColumn<QString>("next");   // what asked the question
+    QTest::newRow("close") << "close";
+    QTest::newRow("open") << "open";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("open the file just saved over") << "open saved";
+}
+
+// "Yes" and a successful Save As write the edit and go on with what asked.
+void MainWindowFilesTest::yesThenSaveAsCarriesOn()
+{
+    QFETCH(QString, next);
+    const QString other = writeImage(*files, QStringLiteral("other.png"), plainPhoto(QSize(40, 30), 0xFF20A020));
+    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
+    QPainter(w->document->imageLayer->image).fillRect(5, 5, 10, 8, Qt::red);
+    w->setWindowModified(true);
+    const QImage edited = w->document->imageLayer->image->copy();
+    QApplication::clipboard()->setImage(plainPhoto(QSize(12, 9), 0xFFFFFF00));
+    const bool overOther = next == QLatin1String("open saved");
+    const QString target = overOther ? other : files->filePath(QStringLiteral("saved.png"));
+
+    ModalDialogAnswerer question;
+    MessageAnswer asked;
+    asked.arm(question, QStringLiteral("Yes"));
+    ModalDialogAnswerer saveDialog;
+    FileDialogAnswer saved;
+    saved.arm(saveDialog, target, QStringLiteral("PNG (*.png)"));
+    ModalDialogAnswerer replace;
+    replace.onlyFor("QMessageBox");
+    replace.setTimeout(2000);
+    replace.clickButton(QStringLiteral("Yes"));
+    if (next == QLatin1String("close"))
+        QVERIFY(w->closeImage());
+    else if (next == QLatin1String("paste"))
+        w->pasteAct->trigger();
+    else
+        w->loadFile(other);
+
+    QVERIFY(question.answered());
+    QVERIFY(saveDialog.answered());
+    QCOMPARE(replace.answered(), overOther);
+    QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), edited);
+    QVERIFY(!w->isWindowModified());
+    if (next == QLatin1String("close")) {
+        QVERIFY(!w->document);
+        return;
+    }
+    QVERIFY(w->document);
+    const QImage &shown = *w->document->imageLayer->image;
+    if (next == QLatin1String("paste")) {
+        QCOMPARE(shown.size(), QSize(12, 9));
+        QVERIFY(w->windowFilePath().isEmpty());
+        return;
+    }
+    QCOMPARE(w->windowFilePath(), QFileInfo(other).canonicalFilePath());
+    // The file as it is now, also when the save just wrote it.
+    QCOMPARE(shown, QImage(other).convertToFormat(QImage::Format_RGB32));
 }
 
 void MainWindowFilesTest::unreadableInputKeepsTheCurrentImage_data()
