@@ -45,6 +45,9 @@ const QStringList saveFilters = {
     QStringLiteral("TIFF(*.tif *.tiff)"),
 };
 
+// Without a file the title has nothing to show but the modified mark.
+const QString pastedImageTitle = QStringLiteral("[*]");
+
 // "jpg" for "JPEG (*.jpg *.jpeg)"; empty for a filter that names none.
 QString firstSuffix(const QString &filter)
 {
@@ -167,9 +170,8 @@ void MainWindow::setImage(QImage *image)
 
     undoGroup.addStack(&document->undoStack);
     undoGroup.setActiveStack(&document->undoStack);
-    // Without a file the title has nothing to show but the modified mark.
     if (windowFilePath().isEmpty())
-        setWindowTitle(QStringLiteral("[*]"));
+        setWindowTitle(pastedImageTitle);
     view->setDocument(document);
     updateActions();
     view->zoomToFit();
@@ -315,8 +317,11 @@ QImage MainWindow::imageToSave() const
 void MainWindow::setCurrentFile(const QString &fileName)
 {
     setWindowModified(false);
-    // The title follows the file path; a pasted image sets its own (setImage).
-    if (!windowTitle().isEmpty())
+    // The title follows the file path; only a pasted image sets its own
+    // (setImage). Clearing a title that the path gave would leave the title bar
+    // empty while the path stays the same, as it does when a save writes the
+    // current file.
+    if (windowTitle() == pastedImageTitle)
         setWindowTitle(QString());
     if (fileName.isEmpty()) {
         setWindowFilePath(QString());

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <memory>
 #include <thread>
@@ -151,6 +152,7 @@ private slots:
     void saveAsOffersTheStoredFilter_data();
     void saveAsOffersTheStoredFilter();
     void pastedImageSavesThroughSaveAs();
+    void titleBarShowsTheFileAfterEverySave();
     void saveAsAddsTheFilterSuffix_data();
     void saveAsAddsTheFilterSuffix();
     void suffixAddedAfterTheDialogAsksBeforeReplacing_data();
@@ -655,6 +657,43 @@ void MainWindowFilesTest::pastedImageSavesThroughSaveAs()
     QCOMPARE(w->windowFilePath(), QFileInfo(written).canonicalFilePath());
     QVERIFY(!w->isWindowModified());
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("pasted.png")));
+}
+
+// What the window system's title bar shows, before the program's name.
+void MainWindowFilesTest::titleBarShowsTheFileAfterEverySave()
+{
+    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png"));
+    w->setWindowModified(true);
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png*"));
+
+    w->saveAct->trigger();
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png"));
+    w->setWindowModified(true);
+    QTest::keySequence(w, QKeySequence::Save);
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png"));
+
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, files->filePath(QStringLiteral("copy.png")), QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->saveAs());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("copy.png"));
+    QVERIFY(w->save());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("copy.png"));
+
+    // A pasted image has no name until it is saved.
+    QApplication::clipboard()->setImage(plainPhoto());
+    w->pasteAct->trigger();
+    QCOMPARE(w->windowHandle()->title(), QString());
+    dialog.arm(answerer, files->filePath(QStringLiteral("pasted.png")), QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->save());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("pasted.png"));
+    QVERIFY(w->save());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("pasted.png"));
 }
 
 void MainWindowFilesTest::saveAsAddsTheFilterSuffix_data()
