@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/WelcomeDlg.h"
 #include "document/Document.h"
 #include "document/Settings.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow()
     connect(view, &MainView::zoomFactorChanged, this, &MainWindow::zoomFactorChanged);
     connect(&undoGroup, &QUndoGroup::indexChanged, this, &MainWindow::keepStepOfUnreadSnapshot);
     setCurrentFile(QString());
+    new KeyboardReturn(this);
     view->setFocus();
     updateActions();
     workerThread.start(QThread::InheritPriority);
