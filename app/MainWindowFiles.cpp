@@ -1,6 +1,7 @@
 // Bringing an image in and taking it out again: open, paste, drop, save, copy,
 // close with the save question, the current file and the recent files.
 #include "app/MainWindow.h"
+#include "app/FileDlg.h"
 #include "app/ImageFiles.h"
 #include "app/LoadedPixels.h"
 
@@ -21,7 +22,6 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -78,7 +78,7 @@ QString absoluteName(const QString &fileName)
 
 void MainWindow::open()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Image"), defaultFolder(), openFilter);
+    const QString fileName = FileDlg::getOpenFileName(this, tr("Open Image"), defaultFolder(), openFilter);
     if (!fileName.isEmpty())
         loadFile(fileName);
 }
@@ -247,7 +247,7 @@ bool MainWindow::saveAs()
     const QFileInfo current(windowFilePath());
     const QString folder = windowFilePath().isEmpty() ? defaultFolder() : current.path();
     const QString proposal = folder + QLatin1Char('/') + current.baseName();
-    QFileDialog dialog(this, tr("Save As"), proposal, saveFilters.join(QStringLiteral(";;")));
+    FileDlg dialog(this, tr("Save As"), proposal, saveFilters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectNameFilter(saveFilters.value(savedFormatIndex()));
     // The dialog adds the selected filter's suffix to a name without one, and

@@ -1,5 +1,6 @@
 // Mask files and the View Original comparison.
 #include "app/MainWindow.h"
+#include "app/FileDlg.h"
 #include "app/ImageFiles.h"
 
 #include "document/Document.h"
@@ -12,7 +13,6 @@
 #include "document/WaitCursor.h"
 #include "view/MainView.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -27,8 +27,7 @@ void MainWindow::saveMask()
         return;
     const QFileInfo current(windowFilePath());
     const QString proposal = current.path() + QLatin1Char('/') + current.baseName() + QStringLiteral("-mask");
-    QString selectedFilter = maskFilter;
-    const QString confirmed = QFileDialog::getSaveFileName(this, tr("Save As"), proposal, maskFilter, &selectedFilter);
+    const QString confirmed = FileDlg::getSaveFileName(this, tr("Save As"), proposal, maskFilter);
     if (confirmed.isEmpty())
         return;
     QString fileName = confirmed;
@@ -49,7 +48,7 @@ void MainWindow::loadMask()
 {
     if (!document)
         return;
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Mask"),
+    const QString fileName = FileDlg::getOpenFileName(this, tr("Open Mask"),
                                                           QFileInfo(windowFilePath()).canonicalPath(), maskFilter);
     if (fileName.isEmpty())
         return;

@@ -1,3 +1,4 @@
+#include "app/FileDlg.h"
 #include "app/ImageFiles.h"
 #include "app/MainWindow.h"
 #include "document/Document.h"
@@ -21,14 +22,18 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 #include <QWindow>
 
@@ -163,6 +168,9 @@ private slots:
     void photoIsSavedBackInItsOwnFormat_data();
     void photoIsSavedBackInItsOwnFormat();
     void openStartsInAFolderThatExists();
+    void fileDialogsShowWholeColumns_data();
+    void fileDialogsShowWholeColumns();
+    void placesTakeTheWidthOfTheirNames();
 
 private:
     MainWindow *makeWindow();
@@ -931,6 +939,86 @@ void MainWindowFilesTest::openStartsInAFolderThatExists()
     QVERIFY(QDir(dialog.offeredDirectory).exists());
     QVERIFY(Settings::defaultFolder() != gone);
     QCOMPARE(Settings::folder(), gone);   // kept until the next load or save
+}
+
+void MainWindowFilesTest::fileDialogsShowWholeColumns_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("toolkitLanguage");
+    QTest::newRow("Open") << "open" << "en";
+    QTest::newRow("Save As, in German") << "saveAs" << "de";
+    QTest::newRow("Save Mask") << "saveMask" << "en";
+    QTest::newRow("Load Mask, in Japanese") << "loadMask" << "ja";
+}
+
+// Sizes, types, dates and the places are shown whole, not cut short.
+void MainWindowFilesTest::fileDialogsShowWholeColumns()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, toolkitLanguage);
+    QTranslator toolkit;
+    if (toolkitLanguage != QLatin1String("en")) {
+        QVERIFY(toolkit.load(QStringLiteral("qtbase_") + toolkitLanguage,
+                             QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&toolkit);
+    }
+    const QString photo = writeImage(*files, QStringLiteral("photo.png"));
+    QVERIFY(HostileFiles::writeFile(files->filePath(QStringLiteral("notes.png")), QByteArray(139801, 'x')));
+    Settings::setFolder(files->path());
+    MainWindow *w = windowWith(photo);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    ModalDialogAnswerer answerer;
+    answerer.onlyFor("QFileDialog");
+    QStringList cut;
+    answerer.answerWith([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); },
+                        [&](QWidget *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+        QVERIFY(list && places);
+        const QAbstractItemView *view = list;
+        // The folder is read, and its sizes and dates, on a thread of the dialog's own.
+        for (int waited = 0; waited < 3000; waited += 20) {
+            const QModelIndex size = list->model()->index(0, 1, list->rootIndex());
+            if (list->model()->rowCount(list->rootIndex()) >= 2 && !size.data().toString().isEmpty())
+                break;
+            QTest::qWait(20);
+        }
+        QTest::qWait(100);
+        for (int column = 0; column < 4; ++column) {
+            const int wanted = std::max(view->sizeHintForColumn(column), list->header()->sectionSizeHint(column));
+            if (list->header()->sectionSize(column) < wanted)
+                cut << QStringLiteral("column %1: %2 < %3").arg(column).arg(list->header()->sectionSize(column)).arg(wanted);
+        }
+        if (places->viewport()->width() < places->sizeHintForColumn(0))
+            cut << QStringLiteral("places: %1 < %2").arg(places->viewport()->width()).arg(places->sizeHintForColumn(0));
+    });
+    if (command == QLatin1String("open"))
+        w->openAct->trigger();
+    else if (command == QLatin1String("saveAs"))
+        w->saveAsAct->trigger();
+    else if (command == QLatin1String("saveMask"))
+        w->saveMask();
+    else
+        w->loadMaskAct->trigger();
+    QCoreApplication::removeTranslator(&toolkit);
+    QVERIFY(answerer.answered());
+    QCOMPARE(cut, QStringList());
+}
+
+void MainWindowFilesTest::placesTakeTheWidthOfTheirNames()
+{
+    FileDlg dialog(nullptr, QStringLiteral("Open"), files->path(), QString());
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    QVERIFY(places && splitter);
+    // As a dialog remembers it after the user narrowed it, or as a language's names need.
+    splitter->setSizes({10, 600});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(places->viewport()->width() >= places->sizeHintForColumn(0),
+             qPrintable(QStringLiteral("%1 < %2").arg(places->viewport()->width()).arg(places->sizeHintForColumn(0))));
 }
 
 QTEST_MAIN(MainWindowFilesTest)

@@ -376,9 +376,9 @@ void StartupTest::stopRequestsEndEveryState_data()
     QTest::newRow("save question on closing, SIGTERM") << "close" << "" << true << box << SIGTERM;
     QTest::newRow("save question on closing, SIGINT") << "close" << "" << true << box << SIGINT;
     QTest::newRow("save question on opening") << "open" << "" << true << box << SIGTERM;
-    QTest::newRow("Save As after Yes") << "close" << "Yes" << true << "QFileDialog" << SIGTERM;
-    QTest::newRow("open dialog") << "openDialog" << "" << true << "QFileDialog" << SIGINT;
-    QTest::newRow("Save As") << "saveAs" << "" << true << "QFileDialog" << SIGTERM;
+    QTest::newRow("Save As after Yes") << "close" << "Yes" << true << "FileDlg" << SIGTERM;
+    QTest::newRow("open dialog") << "openDialog" << "" << true << "FileDlg" << SIGINT;
+    QTest::newRow("Save As") << "saveAs" << "" << true << "FileDlg" << SIGTERM;
     QTest::newRow("error message") << "error" << "" << true << box << SIGTERM;
     QTest::newRow("About") << "about" << "" << false << "AboutDlg" << SIGTERM;
     QTest::newRow("Welcome") << "welcome" << "" << false << "WelcomeDlg" << SIGTERM;
