@@ -118,6 +118,7 @@ private:
     static bool idle(const MainWindow *w) { return !w->worker && !w->progressDialog->isVisible(); }
     void failingFill(MainWindow *w);
     QString shown;            // the message the failing fill showed
+    QStringList shownButtons; // with its buttons
     bool unchanged = false;   // and whether it left everything as it was
 
     std::unique_ptr<IsolatedSettings> settings;
@@ -303,6 +304,7 @@ void FillRunTest::failingFill(MainWindow *w)
     QTRY_VERIFY(answerer.answered());
     QTRY_VERIFY(idle(w));
     shown = reported.text;
+    shownButtons = reported.buttons;
     unchanged = w->document->undoStack.count() == steps && *w->document->imageLayer->image == before
                 && w->document->mask->bounds.isValid() && !w->isWindowModified();
 }
@@ -312,6 +314,8 @@ void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
     MainWindow *w = windowWithMarkedPhoto(new FailingRunWindow);
     failingFill(w);
     QCOMPARE(shown, QStringLiteral("Unknown Error!"));
+    // One "OK", untranslated, with the accepting role.
+    QCOMPARE(shownButtons, QStringList{QStringLiteral("OK:%1").arg(int(QDialogButtonBox::AcceptRole))});
     QVERIFY(unchanged);
 }
 
