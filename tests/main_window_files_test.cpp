@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -153,6 +154,7 @@ private slots:
     void dropOpensTheFirstFile();
     void saveAsWritesInTheChosenFormat();
     void saveAsJpegAsksForTheQuality();
+    void jpegQualityReachesTheWriter();
     void saveAsFollowsTheSuffix();
     void saveAsOffersTheStoredFilter_data();
     void saveAsOffersTheStoredFilter();
@@ -596,6 +598,46 @@ void MainWindowFilesTest::saveAsJpegAsksForTheQuality()
     QCOMPARE(dialog.offeredFilter, QStringLiteral("JPEG (*.jpg *.jpeg)"));
     QCOMPARE(fileBytes(target).left(2), QByteArray("\xFF\xD8"));
     QCOMPARE(Settings::jpegQuality(), 85);
+}
+
+// Save writes a JPEG with the stored quality and asks nothing; Save As with the
+// quality the dialog was given.
+void MainWindowFilesTest::jpegQualityReachesTheWriter()
+{
+    QImage noise(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 251, (x * 7 + y * 29) % 253));
+    const QString path = files->filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(noise.save(path, "JPEG", 90));
+    MainWindow *w = windowWith(path);
+    ModalDialogAnswerer quality;
+    quality.onlyFor("QualityDlg");
+    quality.setTimeout(300);
+    quality.pressEscape();
+
+    Settings::setJpegQuality(20);
+    QVERIFY(w->save());
+    QVERIFY(!quality.answered());
+    const QByteArray low = fileBytes(path);
+    Settings::setJpegQuality(95);
+    QVERIFY(w->save());
+    const QByteArray high = fileBytes(path);
+    QCOMPARE(low.left(2), QByteArray("\xFF\xD8"));
+    QVERIFY2(low.size() * 2 < high.size(), qPrintable(QStringLiteral("%1 and %2 bytes").arg(low.size()).arg(high.size())));
+
+    // The quality chosen in the dialog.
+    const QString copy = files->filePath(QStringLiteral("copy.jpg"));
+    ModalDialogAnswerer fileAnswerer;
+    FileDialogAnswer dialog;
+    dialog.arm(fileAnswerer, copy, QStringLiteral("JPEG (*.jpg *.jpeg)"));
+    quality.setTimeout(5000);
+    quality.clickStandardButton(QDialogButtonBox::Ok,
+                                [](QWidget *box) { box->findChild<QSlider *>()->setValue(20); });
+    QVERIFY(w->saveAs());
+    QVERIFY(quality.answered());
+    QCOMPARE(Settings::jpegQuality(), 20);
+    QCOMPARE(fileBytes(copy).size(), low.size());
 }
 
 void MainWindowFilesTest::saveAsFollowsTheSuffix()
