@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLibraryInfo>
@@ -151,6 +152,7 @@ private slots:
     void waitCursorWhileReading();
     void pasteWithoutAnImageSaysSo();
     void pasteAndCopy();
+    void pasteAfterACameraPhotoSavesNoneOfItsExif();
     void dropOpensTheFirstFile();
     void saveAsWritesInTheChosenFormat();
     void saveAsJpegAsksForTheQuality();
@@ -525,6 +527,40 @@ void MainWindowFilesTest::pasteAndCopy()
     const QImage copied = QApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(30, 20));
     QCOMPARE(qGray(copied.pixel(5, 5)), 90);
+}
+
+// The kept metadata belong to the photo they came with: once it is closed, a
+// pasted image saved as JPEG carries no camera, date or place of it.
+void MainWindowFilesTest::pasteAfterACameraPhotoSavesNoneOfItsExif()
+{
+    Exiv2::ExifData exif = ExifFixtures::cameraExif(1);
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "48/1 8/1 0/1";
+    const QString camera = files->filePath(QStringLiteral("camera.jpg"));
+    QVERIFY(ExifFixtures::writeWithExif(camera, plainPhoto(), "jpg", exif));
+    MainWindow *w = windowWith(camera);
+    QVERIFY(!w->metadata.exif.empty());
+
+    QApplication::clipboard()->setImage(plainPhoto(QSize(30, 20)));
+    w->pasteAct->trigger();
+    QCOMPARE(w->document->imageLayer->image->size(), QSize(30, 20));
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    const QString pasted = files->filePath(QStringLiteral("pasted.jpg"));
+    dialog.arm(answerer, pasted, QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->saveAs());
+
+    QStringList carried;
+    try {
+        const QByteArray name = QFile::encodeName(pasted);
+        std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(name.toStdString()).release());
+        image->readMetadata();
+        for (const Exiv2::Exifdatum &datum : image->exifData())
+            carried << QString::fromStdString(datum.key());
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(carried.filter(QRegularExpression(QStringLiteral("Make|Model|DateTimeOriginal|GPS"))), QStringList());
 }
 
 void MainWindowFilesTest::dropOpensTheFirstFile()
