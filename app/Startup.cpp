@@ -10,6 +10,7 @@
 #include "resources/Resources.h"
 #include "view/MainView.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
 
@@ -26,6 +27,10 @@ void Startup::prepare()
     QCoreApplication::setApplicationName(QStringLiteral("Fillora7"));
     QCoreApplication::setOrganizationName(QStringLiteral("Sumbrek"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Fillora"));
+    // Wayland docks find the installed desktop entry and its icon by this name;
+    // X11 task bars show the icon the windows carry.
+    QGuiApplication::setDesktopFileName(Resources::desktopId());
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/img/fillora7-icon.png")));
     ImageThreads::reserve();
     installTranslation();
     SnapshotFolder::removeOrphans();

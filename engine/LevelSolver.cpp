@@ -128,8 +128,10 @@ LevelSolver::Statistics LevelSolver::statistics() const
         figures.helperWork += pipeline->searchesByHelpers();
         figures.refills += pipeline->refills();
     }
-    if (speculation)
+    if (speculation) {
         figures.helperWork += speculation->pixelsByHelpers();
+        figures.rejections += speculation->rejections();
+    }
     if (exhaustive)
         figures.helperWork += exhaustive->slicesByHelpers();
     return figures;

@@ -149,10 +149,13 @@ bool SpeculativePass::cancelled() const
 void SpeculativePass::fill(long i)
 {
     Outcome outcome;
-    if (outcomeOf(i, outcome) && stands(i, outcome)) {
-        write(i, outcome.best);
-        ++taken;
-        return;
+    if (outcomeOf(i, outcome)) {
+        if (stands(i, outcome)) {
+            write(i, outcome.best);
+            ++taken;
+            return;
+        }
+        ++rejected;
     }
     searchHere(i);
 }

@@ -42,8 +42,10 @@ public:
     void run(const std::vector<cv::Point> &order, const std::vector<std::uint64_t> &seeds,
              int percentOffset, LevelProgress *progress);
 
-    // Pixels searched by helpers and taken as they were, in this pass.
+    // Pixels searched by helpers and taken as they were, and those searched
+    // again here since the level had changed under their search, in this pass.
     std::uint64_t pixelsByHelpers() const { return taken; }
+    std::uint64_t rejections() const { return rejected; }
 
 private:
     struct Slot;
@@ -70,6 +72,7 @@ private:
     const std::vector<std::uint64_t> *seeds = nullptr;
     long pixelCount = 0;
     std::uint64_t taken = 0;
+    std::uint64_t rejected = 0;
 
     std::unique_ptr<Slot[]> slots;        // by pixel index modulo their count
     std::vector<std::uint8_t> nearBlocks; // see NearbyCandidates

@@ -17,6 +17,11 @@ void initialise()
     registerResourceTrees();
 }
 
+QString desktopId()
+{
+    return QStringLiteral(FILLORA_DESKTOP_ID);
+}
+
 QString styleSheet()
 {
     QFile file(QStringLiteral(":/style.css"));

@@ -11,6 +11,10 @@ namespace Resources {
 // Registering twice is harmless.
 void initialise();
 
+// The reverse-DNS name of the installed desktop entry, metainfo and theme
+// icon (without a suffix), as the window reports it to the desktop.
+QString desktopId();
+
 // The application style sheet, decoded as UTF-8 up to a NUL byte if there is
 // one; empty when the resource cannot be read.
 QString styleSheet();

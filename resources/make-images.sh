@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the derived images under resources/img/: the grey disabled
 # twins of the drawn SVG icons and the three raster images (application icon,
-# menu-bar underline, dialog and canvas texture). Needs ImageMagick 6.
+# menu-bar underline, dialog and canvas texture), and the application icon at
+# the sizes the install needs. Needs ImageMagick 6 and rsvg-convert
+# (librsvg2-bin).
 # The results are committed; run this again only after changing the artwork.
 set -euo pipefail
 cd "$(dirname "$0")/img"
@@ -26,15 +28,14 @@ convert -size 400x400 xc:'#2A2A2A' -seed 7 -attenuate 1 +noise Gaussian \
     -virtual-pixel tile -blur 0x0.7 -colorspace Gray \
     -quality 92 -sampling-factor 1x1 -strip texture.jpg
 
-# 128 x 128 application icon: a small photograph on a rounded dark tile with a
-# red marker stroke over part of it and a green play mark for the fill.
-convert -size 128x128 xc:none \
-    -fill '#2B2B2B' -stroke '#5A5A5A' -strokewidth 3 -draw 'roundrectangle 4,4 123,123 22,22' \
-    -stroke none \
-    -fill '#4A90D9' -draw 'roundrectangle 18,22 109,95 6,6' \
-    -fill '#F4D03F' -draw 'circle 86,40 86,49' \
-    -fill '#2E8B3A' -draw 'polygon 18,95 18,70 44,50 70,74 86,62 109,80 109,95' \
-    -fill none -stroke '#FFFFFF' -strokewidth 4 -draw 'roundrectangle 18,22 109,95 6,6' \
-    -stroke '#DC0000' -strokewidth 14 -draw 'stroke-linecap round path "M 34,66 C 44,52 56,58 64,48"' \
-    -stroke '#FFFFFF' -strokewidth 3 -fill '#00DC00' -draw 'polygon 82,92 82,118 106,105' \
-    "${png_options[@]}" PNG32:fillora7-icon.png
+# The application icon, drawn in ../desktop/fillora.svg: 128 x 128 for the About
+# box, and the sizes of the hicolor icon theme that the install puts it in.
+icon_source=../desktop/fillora.svg
+render_icon() {   # size output
+    rsvg-convert -w "$1" -h "$1" "$icon_source" | convert - "${png_options[@]}" PNG32:"$2"
+}
+render_icon 128 fillora7-icon.png
+mkdir -p ../desktop/icons
+for size in 16 22 24 32 48 64 128 256; do
+    render_icon "$size" "../desktop/icons/fillora-$size.png"
+done

@@ -69,8 +69,10 @@ inline void shuffle(std::vector<cv::Point> &order, int step, SeedSource &seeds)
         std::swap(order[k], order[rng.uniform(0, n)]);
 }
 
-// solveLevel, step by step, with target and source the same level.
-inline bool solveLevel(LevelSolver &solver, LevelMats *level, cv::Mat *nnf, SeedSource &seeds)
+// solveLevel, step by step, with target and source the same level; it stops
+// after pixelLimit fills, as a level cancelled before the next pixel does.
+inline bool solveLevel(LevelSolver &solver, LevelMats *level, cv::Mat *nnf, SeedSource &seeds,
+                       long pixelLimit = LONG_MAX)
 {
     solver.target = level;
     solver.source = level;
@@ -86,17 +88,19 @@ inline bool solveLevel(LevelSolver &solver, LevelMats *level, cv::Mat *nnf, Seed
         return false;
     solver.buildCostTables(0.0625, solver.guideWeight);
     shuffle(order, 10, seeds);
-    for (const cv::Point &p : order)
-        fillPixel(solver, p, seeds);
+    for (size_t i = 0; i < order.size() && pixelLimit-- > 0; ++i)
+        fillPixel(solver, order[i], seeds);
     shuffle(order, 1, seeds);
-    for (const cv::Point &p : order)
-        fillPixel(solver, p, seeds);
+    for (size_t i = 0; i < order.size() && pixelLimit-- > 0; ++i)
+        fillPixel(solver, order[i], seeds);
     return true;
 }
 
 // runPyramid, step by step (pyramids, one plain solve per level, carry-up onto
-// the finer level's holes), telling levelSolved about every level as runPyramid does.
-inline void runPyramid(const LevelMats &input, SeedSource &seeds, const LevelSolved &levelSolved)
+// the finer level's holes), telling levelSolved about every level as runPyramid
+// does; a cancel flag set by then stops it before the next level.
+inline void runPyramid(const LevelMats &input, SeedSource &seeds, const LevelSolved &levelSolved,
+                       const CancelFlag *cancelFlag = nullptr)
 {
     const int coarsest = pyramidLevelCount(input.image->cols, input.image->rows) - 1;
     std::vector<cv::Mat> images{*input.image}, masks{*input.mask}, guides;
@@ -114,6 +118,8 @@ inline void runPyramid(const LevelMats &input, SeedSource &seeds, const LevelSol
     }
     cv::Mat nnf(images[coarsest].size(), CV_32SC2, cv::Scalar(unsetMatch.x, unsetMatch.y));
     for (int j = coarsest; j >= 0; --j) {
+        if (cancelFlag && *cancelFlag)
+            return;
         LevelSolver solver;
         solver.randomSamples = j == coarsest ? 0 : 200;
         solver.patchSize = j == coarsest ? 100 : j > 0 ? 30 : 16;

@@ -130,7 +130,21 @@ cv::Mat deepHoleMask(const cv::Size &size)
     return mask;
 }
 
+// A hole over the whole image but for a donor stroke one pixel wide, as a
+// finer level sees it when the stroke vanished from the coarser level: the
+// first pass's pixels far from the stroke walk out past the packed copy's
+// border for their patches.
+cv::Mat strokeDonorMask(const cv::Size &size)
+{
+    cv::Mat mask(size, CV_8UC1, cv::Scalar(255));
+    mask.col(size.width * 3 / 4).setTo(128);
+    return mask;
+}
+
 } // namespace
+
+using MaskOfSize = cv::Mat (*)(const cv::Size &);
+Q_DECLARE_METATYPE(MaskOfSize)
 
 // Sums the exhaustive sweep's blocks with one unit while it lives; false from
 // begin when this processor lacks it.
@@ -164,7 +178,8 @@ private slots:
     void patchCost_equalTotalDoesNotReplace();
     void patchCost_penalisesUnusablePositions_data();
     void patchCost_penalisesUnusablePositions();
-    void patchCost_guideSeparatesEqualColours();
+    void patchCost_guideAddsToSquaredColours_data();
+    void patchCost_guideAddsToSquaredColours();
     void fillPixel_propagatesOnlyFromSources();
     void fillPixel_searchesLikeThePlainSteps_data();
     void fillPixel_searchesLikeThePlainSteps();
@@ -174,10 +189,12 @@ private slots:
     void solveLevel_nothingToDo();
     void solveLevel_singleHoleReportsSecondPass();
     void solveLevel_cancelledBeforeStartFillsNothing();
+    void solveLevel_cancelledMidPassSettlesTheTeam();
     void solveLevel_threadedSearchEqualsSequential();
     void solveLevel_fastEqualsPlain_data();
     void solveLevel_fastEqualsPlain();
     void solveLevel_fixedSeedRepeats();
+    void seedSource_burstOfSeedsDiffers();
     void sourceRuns_findEverySource_data();
     void sourceRuns_findEverySource();
     void sourceScan_blocksEqualPatchCost_data();
@@ -364,25 +381,41 @@ void LevelSolverTest::patchCost_penalisesUnusablePositions()
     QCOMPARE(best, cost);
 }
 
-void LevelSolverTest::patchCost_guideSeparatesEqualColours()
+void LevelSolverTest::patchCost_guideAddsToSquaredColours_data()
 {
-    cv::Mat image(4, 4, CV_8UC3, cv::Scalar(50, 50, 50));
-    cv::Mat guide(4, 4, CV_8UC3, cv::Scalar(0, 0, 0));
-    guide.at<cv::Vec3b>(2, 2) = cv::Vec3b(0, 0, 200);
+    // differences are the patch's value minus the candidate's
+    QTest::addColumn<int>("colourDifference");
+    QTest::addColumn<int>("guideDifference");
+    QTest::addColumn<int>("cost");
+    QTest::newRow("equal colours, guide differs") << 0 << 200 << 5 * 200 * 200;
+    QTest::newRow("equal colours and guide") << 0 << 0 << 0;
+    // squared, not the cost curve's 8186
+    QTest::newRow("colour differs by 16") << 16 << 0 << 256;
+    QTest::newRow("colour differs by -16, guide by 16") << -16 << 16 << 256 + 5 * 16 * 16;
+}
+
+void LevelSolverTest::patchCost_guideAddsToSquaredColours()
+{
+    QFETCH(int, colourDifference);
+    QFETCH(int, guideDifference);
+    QFETCH(int, cost);
+    cv::Mat image(4, 4, CV_8UC3, cv::Scalar(100, 50, 50));
+    image.at<cv::Vec3b>(2, 2) = cv::Vec3b(100 - colourDifference, 50, 50);
+    cv::Mat guide(4, 4, CV_8UC3, cv::Scalar(0, 0, 200));
+    guide.at<cv::Vec3b>(2, 2) = cv::Vec3b(0, 0, 200 - guideDifference);
     Level level(image, cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)), guide);
     LevelSolver solver;
     solver.buildCostTables(0.0625, 5.0);
     attach(solver, level);
-    PatchElement element; // expects colour 50 and guide red 200 to its right
+    PatchElement element; // expects blue 100 and guide red 200 to its right
     element.dx = 1;
-    std::fill(element.color, element.color + 3, 50);
+    element.color[0] = 100;
+    element.color[1] = element.color[2] = 50;
     element.guideColor[2] = 200;
     int best = INT_MAX;
     cv::Point bestPos;
-    solver.patchCost({element}, cv::Point(0, 0), best, bestPos);
-    QCOMPARE(best, 5 * 200 * 200);
     solver.patchCost({element}, cv::Point(1, 2), best, bestPos);
-    QCOMPARE(best, 0);
+    QCOMPARE(best, cost);
     QCOMPARE(bestPos, cv::Point(1, 2));
 }
 
@@ -563,6 +596,55 @@ void LevelSolverTest::solveLevel_cancelledBeforeStartFillsNothing()
     QVERIFY(sameBytes(level.mask, before.mask));
 }
 
+void LevelSolverTest::solveLevel_cancelledMidPassSettlesTheTeam()
+{
+    // Cancelled early in the first pass, while the team's searches of
+    // provisional pixels are out: those are settled, so the level holds just
+    // what the plain steps fill up to some pixel of the order, and no more.
+    // The team lends a hand at the start of a pass, before it times the way
+    // alone, and only a few pixels are provisional at a time: so the cancel
+    // comes soon, for several seeds.
+    const cv::Mat image = texturedImage(150, 110);
+    const cv::Mat mask = holeMask(image.size(), cv::Point(50, 37), cv::Size(30, 22), 25);
+    int cutShort = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        Level fast(image, mask);
+        LevelProgress progress;
+        CancelFlag cancel{false};
+        SeedSource fastSeeds(seed);
+        LevelSolver fastSolver;
+        fastSolver.randomSamples = 200;
+        fastSolver.patchSize = 16;
+        fastSolver.seeds = &fastSeeds;
+        fastSolver.teamSize = teamThreads;
+        fastSolver.cancelFlag = &cancel;
+        std::atomic<bool> returned{false};
+        std::thread canceller([&] {
+            while (progress.percent < 1 && !returned)
+                std::this_thread::yield();
+            cancel = true;
+        });
+        QVERIFY(solveLevel(fastSolver, &fast.mats, &fast.mats, &fast.nnf, &progress));
+        returned = true;
+        canceller.join();
+        if (countNonZero(fast.mask == 255) == 0)
+            continue; // the canceller lost its core until the first pass was over
+        ++cutShort;
+
+        Level plain(image, mask);
+        SeedSource plainSeeds(seed);
+        LevelSolver plainSolver;
+        plainSolver.randomSamples = 200;
+        plainSolver.patchSize = 16;
+        QVERIFY(PlainEngine::solveLevel(plainSolver, &plain.mats, &plain.nnf, plainSeeds,
+                                        countNonZero(fast.mask == 1)));
+        QVERIFY2(sameBytes(fast.image, plain.image), qPrintable(QString("seed %1").arg(seed)));
+        QVERIFY(sameBytes(fast.mask, plain.mask));
+        QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    }
+    QVERIFY(cutShort > 0);
+}
+
 void LevelSolverTest::solveLevel_threadedSearchEqualsSequential()
 {
     // The exhaustive search of the coarsest level spreads the sources over the
@@ -605,28 +687,42 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
     QTest::addColumn<int>("threads");
     QTest::addColumn<cv::Size>("size");
     QTest::addColumn<int>("scanUnit");
-    QTest::addColumn<bool>("deepHole");
+    QTest::addColumn<MaskOfSize>("maskOf");
     // The holes touch the image's top and left edges, so that candidates there
     // read past the image, and lie next to their donor band, so that searches
     // meet pixels being filled; the random cases have enough pixels for the
     // helpers' passes. The deep hole's middle pixels have patches reaching
-    // some twenty pixels out in the first pass.
+    // some twenty pixels out in the first pass; around the donor stroke they
+    // reach past the packed copy's border, and an image of 289 pixels has its
+    // patches walked on the matrices instead of the packed copy.
     const int best = int(SourceScan::unit());
-    QTest::newRow("random search, team") << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << false;
+    QTest::newRow("random search, team")
+        << 200 << 16 << false << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
     QTest::newRow("random search, guide, team")
-        << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best << false;
-    QTest::newRow("random search, alone") << 200 << 16 << false << 1 << cv::Size(150, 110) << best << false;
-    QTest::newRow("every source, guide, team") << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << false;
+        << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
+    QTest::newRow("random search, alone")
+        << 200 << 16 << false << 1 << cv::Size(150, 110) << best << &ringedHolesMask;
+    QTest::newRow("every source, guide, team")
+        << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << &ringedHolesMask;
     for (const SourceScan::Unit unit : everyScanUnit) {
         const QByteArray name = SourceScan::nameOf(unit);
         QTest::newRow(("every source, alone, " + name).constData())
-            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit) << false;
+            << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit) << &ringedHolesMask;
         QTest::newRow(("every source, team, " + name).constData())
-            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit) << false;
+            << 0 << 100 << false << teamThreads << cv::Size(90, 70) << int(unit) << &ringedHolesMask;
     }
-    QTest::newRow("every source, deep hole, alone") << 0 << 100 << false << 1 << cv::Size(80, 64) << best << true;
+    QTest::newRow("random search, deep hole, alone")
+        << 200 << 16 << false << 1 << cv::Size(64, 48) << best << &strokeDonorMask;
+    QTest::newRow("random search, deep hole, team")
+        << 200 << 16 << false << teamThreads << cv::Size(64, 48) << best << &strokeDonorMask;
+    QTest::newRow("random search, 289 pixels, alone")
+        << 200 << 16 << false << 1 << cv::Size(17, 17) << best << &strokeDonorMask;
+    QTest::newRow("random search, 289 pixels, team")
+        << 200 << 16 << false << teamThreads << cv::Size(17, 17) << best << &strokeDonorMask;
+    QTest::newRow("every source, deep hole, alone")
+        << 0 << 100 << false << 1 << cv::Size(80, 64) << best << &deepHoleMask;
     QTest::newRow("every source, deep hole, team")
-        << 0 << 100 << false << teamThreads << cv::Size(80, 64) << best << true;
+        << 0 << 100 << false << teamThreads << cv::Size(80, 64) << best << &deepHoleMask;
 }
 
 void LevelSolverTest::solveLevel_fastEqualsPlain()
@@ -637,12 +733,12 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QFETCH(int, threads);
     QFETCH(cv::Size, size);
     QFETCH(int, scanUnit);
-    QFETCH(bool, deepHole);
+    QFETCH(MaskOfSize, maskOf);
     ScanUnitScope scope;
     if (!scope.begin(SourceScan::Unit(scanUnit)))
         QSKIP("this processor lacks the unit");
     const cv::Mat image = texturedImage(size.width, size.height);
-    const cv::Mat mask = deepHole ? deepHoleMask(size) : ringedHolesMask(size);
+    const cv::Mat mask = maskOf(size);
     const cv::Mat guide = withGuide ? texturedImage(size.width, size.height, 9) : cv::Mat();
 
     Level fast(image, mask, guide);
@@ -665,8 +761,14 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
     QVERIFY(sameBytes(fast.image, plain.image));
     QVERIFY(sameBytes(fast.mask, plain.mask));
     QVERIFY(sameBytes(fast.nnf, plain.nnf));
+    const LevelSolver::Statistics figures = fastSolver.statistics();
     if (threads > 1)
-        QVERIFY2(fastSolver.statistics().helperWork > 0, "no search ran on another thread");
+        QVERIFY2(figures.helperWork > 0, "no search ran on another thread");
+    // The ways the team's passes stay exact must have been taken.
+    if (threads > 1 && randomSamples > 0) {
+        QVERIFY2(figures.refills > 0, "no provisional pixel was filled again");
+        QVERIFY2(figures.rejections > 0, "no helper's search was searched again");
+    }
 }
 
 void LevelSolverTest::solveLevel_fixedSeedRepeats()
@@ -688,6 +790,25 @@ void LevelSolverTest::solveLevel_fixedSeedRepeats()
     const Level second = solveOnce();
     QVERIFY(sameBytes(first.image, second.image));
     QVERIFY(sameBytes(first.nnf, second.nnf));
+}
+
+void LevelSolverTest::seedSource_burstOfSeedsDiffers()
+{
+    // A pass reads the seeds of all its pixels at once, faster than a coarse
+    // tick counter moves on; alike seeds would have its pixels draw alike
+    // candidates. A stopped clock is the coarsest counter.
+    const SeedSource::TickCounter stoppedClock = [] { return std::int64_t(1) << 40; };
+    for (SeedSource seeds : {SeedSource(), SeedSource(stoppedClock)}) {
+        std::vector<std::uint64_t> burst(10000);
+        for (std::uint64_t &seed : burst)
+            seed = seeds.next();
+        std::sort(burst.begin(), burst.end());
+        QVERIFY(std::adjacent_find(burst.begin(), burst.end()) == burst.end());
+    }
+    // a fixed start still gives splitmix64's sequence, so that runs repeat earlier ones
+    SeedSource fixed(std::uint64_t(0));
+    QCOMPARE(fixed.next(), std::uint64_t(0xE220A8397B1DCDAFull));
+    QCOMPARE(fixed.next(), std::uint64_t(0x6E789E6AA1B965F4ull));
 }
 
 void LevelSolverTest::sourceRuns_findEverySource_data()

@@ -59,6 +59,7 @@ private slots:
     void noDonor_changesNothing();
     void cancelBeforeStart_changesNothing();
     void cancelDuringLevel_stopsThatLevel();
+    void cancelAfterCoarsestLevel_carriesUpOnly();
     void mismatchedMask_throws();
     void completeRun_equalsPlainSteps_data();
     void completeRun_equalsPlainSteps();
@@ -197,6 +198,34 @@ void PyramidTest::cancelDuringLevel_stopsThatLevel()
     QVERIFY(unchangedOutsideHole(before, run));
 }
 
+void PyramidTest::cancelAfterCoarsestLevel_carriesUpOnly()
+{
+    // Cancelled once the coarsest level is solved: its matches are still
+    // carried into the input, and the finest level is not solved.
+    Run run = ellipseRun(cv::Size(300, 220), cv::Size(20, 15), 10);
+    Run plain{run.image.clone(), run.mask.clone(), cv::Mat()};
+    CancelFlag fastCancel{false};
+    CancelFlag plainCancel{false};
+    std::vector<int> fastLevels, plainLevels;
+    auto cancelAtCoarsest = [](CancelFlag &cancel, std::vector<int> &levels) {
+        return [&cancel, &levels](int level, const LevelMats &, const cv::Mat &) {
+            levels.push_back(level);
+            cancel = true;
+        };
+    };
+    SeedSource fastSeeds(31);
+    SeedSource plainSeeds(31);
+    QVERIFY(runPyramid(run.input(), nullptr, &fastCancel, &fastSeeds, cancelAtCoarsest(fastCancel, fastLevels)));
+    PlainEngine::runPyramid(plain.input(), plainSeeds, cancelAtCoarsest(plainCancel, plainLevels), &plainCancel);
+
+    QCOMPARE(fastLevels, std::vector<int>{1});
+    QCOMPARE(plainLevels, fastLevels);
+    QVERIFY(countNonZero(run.mask == 1) > 0);
+    QVERIFY(countNonZero(run.mask == 255) > 0);
+    QVERIFY(sameBytes(run.image, plain.image));
+    QVERIFY(sameBytes(run.mask, plain.mask));
+}
+
 void PyramidTest::mismatchedMask_throws()
 {
     Run run = ellipseRun(cv::Size(60, 40), cv::Size(5, 5), 5);
@@ -206,22 +235,34 @@ void PyramidTest::mismatchedMask_throws()
 
 void PyramidTest::completeRun_equalsPlainSteps_data()
 {
+    QTest::addColumn<cv::Size>("size");
+    QTest::addColumn<cv::Size>("axes");
+    QTest::addColumn<int>("band");
     QTest::addColumn<bool>("withGuide");
-    QTest::newRow("no guide") << false;
-    QTest::newRow("guide") << true;
+    QTest::addColumn<int>("levels");
+    QTest::newRow("three levels") << cv::Size(641, 481) << cv::Size(60, 45) << 30 << false << 3;
+    QTest::newRow("three levels, guide") << cv::Size(641, 481) << cv::Size(60, 45) << 30 << true << 3;
+    QTest::newRow("one level") << cv::Size(64, 48) << cv::Size(8, 6) << 8 << false << 1;
+    QTest::newRow("289 pixels") << cv::Size(17, 17) << cv::Size(4, 3) << 3 << false << 1;
 }
 
 void PyramidTest::completeRun_equalsPlainSteps()
 {
-    // Three levels, a hole at the right edge with its donor band beside it and
-    // a second one inside; every level's image, mask and field must be the
-    // plain steps' ones.
+    // A hole at the right edge with its donor band beside it and a second one
+    // inside; every level's image, mask and field must be the plain steps' ones.
+    QFETCH(cv::Size, size);
+    QFETCH(cv::Size, axes);
+    QFETCH(int, band);
     QFETCH(bool, withGuide);
-    Run run = ellipseRun(cv::Size(641, 481), cv::Size(60, 45), 30);
-    cv::ellipse(run.mask, cv::Point(630, 100), cv::Size(70, 40), 0, 0, 360, cv::Scalar(128), cv::FILLED);
-    cv::ellipse(run.mask, cv::Point(630, 100), cv::Size(40, 20), 0, 0, 360, cv::Scalar(255), cv::FILLED);
+    QFETCH(int, levels);
+    Run run = ellipseRun(size, axes, band);
+    const cv::Point edge(size.width - 11, size.height * 5 / 24);
+    cv::ellipse(run.mask, edge, cv::Size(size.width * 7 / 64, size.height / 12), 0, 0, 360, cv::Scalar(128),
+                cv::FILLED);
+    cv::ellipse(run.mask, edge, cv::Size(size.width / 16, size.height / 24), 0, 0, 360, cv::Scalar(255),
+                cv::FILLED);
     if (withGuide)
-        run.guide = texturedImage(641, 481, 5);
+        run.guide = texturedImage(size.width, size.height, 5);
     Run plain{run.image.clone(), run.mask.clone(), run.guide.clone()};
 
     std::vector<std::vector<cv::Mat>> fastLevels, plainLevels;
@@ -235,7 +276,7 @@ void PyramidTest::completeRun_equalsPlainSteps()
     QVERIFY(runPyramid(run.input(), nullptr, nullptr, &fastSeeds, keep(fastLevels)));
     PlainEngine::runPyramid(plain.input(), plainSeeds, keep(plainLevels));
 
-    QCOMPARE(fastLevels.size(), size_t(3));
+    QCOMPARE(fastLevels.size(), size_t(levels));
     QCOMPARE(plainLevels.size(), fastLevels.size());
     for (size_t level = 0; level < fastLevels.size(); ++level)
         for (size_t k = 0; k < 3; ++k)
