@@ -89,6 +89,28 @@ QPoint firstDifference(const QImage &a, const QImage &b, const QRect &skipped = 
     return QPoint(-1, -1);
 }
 
+// The toolkit's own texts in a language for the time of a test; English has no catalogue.
+class ToolkitLanguage
+{
+public:
+    explicit ToolkitLanguage(const QString &language)
+    {
+        if (language == QLatin1String("en"))
+            return;
+        installed = translator.load(QStringLiteral("qtbase_") + language,
+                                    QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+                    && QCoreApplication::installTranslator(&translator);
+    }
+    ~ToolkitLanguage() { remove(); }
+
+    void remove() { QCoreApplication::removeTranslator(&translator); }
+
+    bool installed = true;
+
+private:
+    QTranslator translator;
+};
+
 // Runs to the end however early it is superseded: a run that finishes just as
 // the user opens another photo.
 class StubbornWorker : public FilloraWorker
@@ -844,12 +866,8 @@ void MainWindowFilesTest::suffixAddedAfterTheDialogAsksBeforeReplacing()
     QFETCH(bool, mask);
     QFETCH(QString, answer);
     QFETCH(QString, toolkitLanguage);
-    QTranslator toolkit;
-    if (toolkitLanguage != QLatin1String("en")) {
-        QVERIFY(toolkit.load(QStringLiteral("qtbase_") + toolkitLanguage,
-                             QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
-        QCoreApplication::installTranslator(&toolkit);
-    }
+    ToolkitLanguage toolkit(toolkitLanguage);
+    QVERIFY(toolkit.installed);
     MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
     const QString existing = writeImage(*files, QStringLiteral("holiday.png"), plainPhoto(QSize(7, 5)));
     const QByteArray original = fileBytes(existing);
@@ -871,7 +889,7 @@ void MainWindowFilesTest::suffixAddedAfterTheDialogAsksBeforeReplacing()
     }
     const QString expected = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
                                  .arg(QStringLiteral("holiday.png"));
-    QCoreApplication::removeTranslator(&toolkit);
+    toolkit.remove();
 
     QVERIFY(replace.answered());
     QVERIFY(replace.buttonFound());
@@ -1034,12 +1052,8 @@ void MainWindowFilesTest::fileDialogsShowWholeColumns()
 {
     QFETCH(QString, command);
     QFETCH(QString, toolkitLanguage);
-    QTranslator toolkit;
-    if (toolkitLanguage != QLatin1String("en")) {
-        QVERIFY(toolkit.load(QStringLiteral("qtbase_") + toolkitLanguage,
-                             QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
-        QCoreApplication::installTranslator(&toolkit);
-    }
+    ToolkitLanguage toolkit(toolkitLanguage);
+    QVERIFY(toolkit.installed);
     const QString photo = writeImage(*files, QStringLiteral("photo.png"));
     QVERIFY(HostileFiles::writeFile(files->filePath(QStringLiteral("notes.png")), QByteArray(139801, 'x')));
     Settings::setFolder(files->path());
@@ -1080,7 +1094,7 @@ void MainWindowFilesTest::fileDialogsShowWholeColumns()
         w->saveMask();
     else
         w->loadMaskAct->trigger();
-    QCoreApplication::removeTranslator(&toolkit);
+    toolkit.remove();
     QVERIFY(answerer.answered());
     QCOMPARE(cut, QStringList());
 }
