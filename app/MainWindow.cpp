@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/KeyboardReturn.h"
 #include "app/WelcomeDlg.h"
 #include "document/Document.h"
 #include "document/Settings.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow()
     connect(view, &MainView::zoomFactorChanged, this, &MainWindow::zoomFactorChanged);
     connect(&undoGroup, &QUndoGroup::indexChanged, this, &MainWindow::keepStepOfUnreadSnapshot);
     setCurrentFile(QString());
+    new KeyboardReturn(this);
     view->setFocus();
     updateActions();
     workerThread.start(QThread::InheritPriority);
@@ -162,7 +164,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The geometry is kept even when the user then cancels the close.
     writeSettings();
-    if (!askBeforeClosing || maybeSave())
+    if (maybeSave())
         event->accept();
     else
         event->ignore();
@@ -171,5 +173,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::closeWithoutSaveQuestion()
 {
     askBeforeClosing = false;
+    closeModalDialogs();
     QApplication::closeAllWindows();
+}
+
+void MainWindow::closeModalDialogs()
+{
+    // Innermost first: each dialog's exec() returns once control gets back to
+    // it, and the code that asked learns from askBeforeClosing to give up.
+    QWidget *refused = nullptr;
+    while (QWidget *dialog = QApplication::activeModalWidget()) {
+        if (dialog == refused) {
+            // A box without a button for "no" ignores its close button.
+            dialog->hide();
+            if (QApplication::activeModalWidget() == dialog)
+                return;
+            continue;
+        }
+        if (!dialog->close() || dialog->isVisible())
+            refused = dialog;
+    }
 }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUndoGroup>
 
+#include <memory>
+
 class Document;
 class FilloraWorker;
 class ImageLayer;
@@ -42,7 +44,8 @@ public:
 
     void loadFile(const QString &fileName);
     // Ends the program as Exit does, but asks nothing: for a stop request of the
-    // system, when nobody may be there to answer.
+    // system, when nobody may be there to answer. Open dialogs are closed first,
+    // as if cancelled, and nothing is written after that.
     void closeWithoutSaveQuestion();
 
     static int savedMarkerSize();
@@ -206,6 +209,7 @@ private:
     void nameButton(QToolBar *toolBar, QAction *action, const QString &objectName);
     void createViewOriginalButton();
     void letShortcutsThroughControls();
+    void closeModalDialogs();
     void createStatusBar();
     void readSettings();
     void writeSettings();
@@ -214,8 +218,13 @@ private:
 
     // The open image.
     bool imageOpen() const;
+    // Reads path to open it, reporting a failure with fileName as the user gave it.
+    std::unique_ptr<QImage> readToOpen(const QString &path, const QString &fileName, ImageMetadata *read);
     void setImage(QImage *image);
     bool maybeSave();
+    // False when fileName, the name a file dialog confirmed with a suffix added,
+    // is a file that the user then chose not to replace.
+    bool replaceConfirmed(const QString &confirmed, const QString &fileName);
     bool saveFile(const QString &fileName, int quality);
     QImage imageToSave() const;
     void setCurrentFile(const QString &fileName);
@@ -229,6 +238,7 @@ private:
     bool movingStepBack = false;   // while keepStepOfUnreadSnapshot() moves the stack
 
     bool askBeforeClosing = true;   // false once the system asked the program to stop
+    int savedFiles = 0;             // files written so far, to tell whether a question saved one
 
     // Every worker not yet deleted, the abandoned ones included, so that none
     // outlives the window.

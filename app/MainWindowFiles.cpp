@@ -1,6 +1,7 @@
 // Bringing an image in and taking it out again: open, paste, drop, save, copy,
 // close with the save question, the current file and the recent files.
 #include "app/MainWindow.h"
+#include "app/FileDlg.h"
 #include "app/ImageFiles.h"
 #include "app/LoadedPixels.h"
 
@@ -21,9 +22,9 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -43,6 +44,9 @@ const QStringList saveFilters = {
     QStringLiteral("PNG (*.png)"),
     QStringLiteral("TIFF(*.tif *.tiff)"),
 };
+
+// Without a file the title has nothing to show but the modified mark.
+const QString pastedImageTitle = QStringLiteral("[*]");
 
 // "jpg" for "JPEG (*.jpg *.jpeg)"; empty for a filter that names none.
 QString firstSuffix(const QString &filter)
@@ -74,7 +78,7 @@ QString absoluteName(const QString &fileName)
 
 void MainWindow::open()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Image"), defaultFolder(), openFilter);
+    const QString fileName = FileDlg::getOpenFileName(this, tr("Open Image"), defaultFolder(), openFilter);
     if (!fileName.isEmpty())
         loadFile(fileName);
 }
@@ -93,23 +97,37 @@ void MainWindow::loadFile(const QString &fileName)
 {
     const QString path = absoluteName(fileName);
     ImageMetadata read;
+    // The current image stays until the new one is known to be readable.
+    std::unique_ptr<QImage> image = readToOpen(path, fileName, &read);
+    if (!image)
+        return;
+    const int savesBefore = savedFiles;
+    // A stop request during the save question ends the program instead.
+    if (!closeImage() || !askBeforeClosing)
+        return;
+    // "Yes" in the save question may have written over this very file.
+    if (savedFiles != savesBefore) {
+        image = readToOpen(path, fileName, &read);
+        if (!image)
+            return;
+    }
+    metadata = std::move(read);
+    setCurrentFile(path);
+    setImage(image.release());
+}
+
+std::unique_ptr<QImage> MainWindow::readToOpen(const QString &path, const QString &fileName, ImageMetadata *read)
+{
     ReadFailure failure = ReadFailure::None;
     std::unique_ptr<QImage> image;
     {
         const WaitCursor busy;
-        image.reset(loadImageWithOrientation(path, &read, &failure));
+        image.reset(loadImageWithOrientation(path, read, &failure));
     }
-    // The current image stays until the new one is known to be readable.
-    if (!image) {
+    if (!image)
         filloraError(failure == ReadFailure::TooLarge ? FilloraWorker::outOfMemoryText()
-                                                          : tr("Cannot read file %1.").arg(fileName));
-        return;
-    }
-    if (!closeImage())
-        return;
-    metadata = std::move(read);
-    setCurrentFile(path);
-    setImage(image.release());
+                                                      : tr("Cannot read file %1.").arg(fileName));
+    return image;
 }
 
 void MainWindow::setImage(QImage *image)
@@ -152,9 +170,8 @@ void MainWindow::setImage(QImage *image)
 
     undoGroup.addStack(&document->undoStack);
     undoGroup.setActiveStack(&document->undoStack);
-    // Without a file the title has nothing to show but the modified mark.
     if (windowFilePath().isEmpty())
-        setWindowTitle(QStringLiteral("[*]"));
+        setWindowTitle(pastedImageTitle);
     view->setDocument(document);
     updateActions();
     view->zoomToFit();
@@ -194,16 +211,21 @@ bool MainWindow::closeImage()
 
 bool MainWindow::maybeSave()
 {
-    if (!isWindowModified())
+    // Once the system asked the program to stop, nobody may be there to answer.
+    if (!isWindowModified() || !askBeforeClosing)
         return true;
     MessageDlg question(this);
     question.label->setText(tr("The image has been modified.\nDo you want to save your changes?"));
     question.buttonBox->addButton(tr("Yes"), QDialogButtonBox::YesRole);
     question.buttonBox->addButton(tr("No"), QDialogButtonBox::NoRole);
     question.buttonBox->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    switch (question.exec()) {
+    const int answer = question.exec();
+    if (!askBeforeClosing)
+        return true;
+    switch (answer) {
     case QDialogButtonBox::YesRole:
-        return saveAs();
+        // A stop request during Save As cancels its dialogs; the program ends all the same.
+        return saveAs() || !askBeforeClosing;
     case QDialogButtonBox::NoRole:
         return true;
     default:
@@ -225,7 +247,7 @@ bool MainWindow::saveAs()
     const QFileInfo current(windowFilePath());
     const QString folder = windowFilePath().isEmpty() ? defaultFolder() : current.path();
     const QString proposal = folder + QLatin1Char('/') + current.baseName();
-    QFileDialog dialog(this, tr("Save As"), proposal, saveFilters.join(QStringLiteral(";;")));
+    FileDlg dialog(this, tr("Save As"), proposal, saveFilters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectNameFilter(saveFilters.value(savedFormatIndex()));
     // The dialog adds the selected filter's suffix to a name without one, and
@@ -236,7 +258,10 @@ bool MainWindow::saveAs()
     if (!dialog.exec() || dialog.selectedFiles().isEmpty())
         return false;
     const QString selectedFilter = dialog.selectedNameFilter();
-    const QString fileName = withSuffix(dialog.selectedFiles().first(), firstSuffix(selectedFilter));
+    const QString confirmed = dialog.selectedFiles().first();
+    const QString fileName = withSuffix(confirmed, firstSuffix(selectedFilter));
+    if (!replaceConfirmed(confirmed, fileName))
+        return false;
     const int index = saveFilters.indexOf(selectedFilter);
     if (index >= 0)
         Settings::setFormatIndex(index);
@@ -248,9 +273,23 @@ bool MainWindow::saveAs()
     return saveFile(fileName, QualityDlg::savedQuality());
 }
 
+bool MainWindow::replaceConfirmed(const QString &confirmed, const QString &fileName)
+{
+    // A desktop's own dialog asked about the name as typed, not about the one
+    // with the suffix added: ask the toolkit's question, in its own words.
+    if (fileName == confirmed || !QFileInfo::exists(fileName))
+        return true;
+    static const char context[] = "QFileDialog";
+    static const char question[] = "%1 already exists.\nDo you want to replace it?";
+    const QString text = QCoreApplication::translate(context, question).arg(QFileInfo(fileName).fileName());
+    return QMessageBox::warning(this, tr("Save As"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 bool MainWindow::saveFile(const QString &fileName, int quality)
 {
-    if (!imageOpen())
+    // A dialog closed by a stop request is no answer to write on.
+    if (!imageOpen() || !askBeforeClosing)
         return false;
     bool saved = false;
     {
@@ -261,6 +300,7 @@ bool MainWindow::saveFile(const QString &fileName, int quality)
         filloraError(tr("Cannot write file %1.").arg(fileName));
         return false;
     }
+    ++savedFiles;
     setCurrentFile(fileName);
     statusBar()->showMessage(tr("File saved"), 2000);
     return true;
@@ -277,8 +317,11 @@ QImage MainWindow::imageToSave() const
 void MainWindow::setCurrentFile(const QString &fileName)
 {
     setWindowModified(false);
-    // The title follows the file path; a pasted image sets its own (setImage).
-    if (!windowTitle().isEmpty())
+    // The title follows the file path; only a pasted image sets its own
+    // (setImage). Clearing a title that the path gave would leave the title bar
+    // empty while the path stays the same, as it does when a save writes the
+    // current file.
+    if (windowTitle() == pastedImageTitle)
         setWindowTitle(QString());
     if (fileName.isEmpty()) {
         setWindowFilePath(QString());
@@ -348,7 +391,7 @@ void MainWindow::openFromClipboard()
         filloraError(FilloraWorker::outOfMemoryText());
         return;
     }
-    if (!closeImage())
+    if (!closeImage() || !askBeforeClosing)
         return;
     setImage(image.release());
 }

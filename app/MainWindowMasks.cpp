@@ -1,5 +1,6 @@
 // Mask files and the View Original comparison.
 #include "app/MainWindow.h"
+#include "app/FileDlg.h"
 #include "app/ImageFiles.h"
 
 #include "document/Document.h"
@@ -12,7 +13,6 @@
 #include "document/WaitCursor.h"
 #include "view/MainView.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -27,12 +27,14 @@ void MainWindow::saveMask()
         return;
     const QFileInfo current(windowFilePath());
     const QString proposal = current.path() + QLatin1Char('/') + current.baseName() + QStringLiteral("-mask");
-    QString selectedFilter = maskFilter;
-    QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), proposal, maskFilter, &selectedFilter);
-    if (fileName.isEmpty())
+    const QString confirmed = FileDlg::getSaveFileName(this, tr("Save As"), proposal, maskFilter);
+    if (confirmed.isEmpty())
         return;
+    QString fileName = confirmed;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".png");
+    if (!replaceConfirmed(confirmed, fileName))
+        return;
     bool saved = false;
     {
         const WaitCursor busy;
@@ -46,7 +48,7 @@ void MainWindow::loadMask()
 {
     if (!document)
         return;
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open Mask"),
+    const QString fileName = FileDlg::getOpenFileName(this, tr("Open Mask"),
                                                           QFileInfo(windowFilePath()).canonicalPath(), maskFilter);
     if (fileName.isEmpty())
         return;

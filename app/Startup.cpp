@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/ImageThreads.h"
 #include "app/MainWindow.h"
 #include "app/StopSignals.h"
 #include "document/SnapshotFolder.h"
@@ -30,6 +31,7 @@ void Startup::prepare()
     // X11 task bars show the icon the windows carry.
     QGuiApplication::setDesktopFileName(Resources::desktopId());
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/img/fillora7-icon.png")));
+    ImageThreads::reserve();
     installTranslation();
     SnapshotFolder::removeOrphans();
 }
@@ -52,7 +54,10 @@ MainWindow *Startup::openMainWindow()
     auto *window = new MainWindow;
     application.mainWindow = window;
     stopSignals = std::make_unique<StopSignals>();
-    QObject::connect(stopSignals.get(), &StopSignals::stopRequested, window, &MainWindow::closeWithoutSaveQuestion);
+    QObject::connect(stopSignals.get(), &StopSignals::stopRequested, window, [this, window] {
+        stopped = true;
+        window->closeWithoutSaveQuestion();
+    });
     application.setStyleSheet(Resources::styleSheet());
     // A window that restored no saved geometry has no valid normal geometry.
     if (window->normalGeometry().isValid())
@@ -64,7 +69,14 @@ MainWindow *Startup::openMainWindow()
         if (!fileName.isEmpty())
             window->loadFile(fileName);
     }
-    application.openPendingFile();
+    if (!stopped)
+        application.openPendingFile();
+    // A stop request answered before the event loop runs (during a message at
+    // start-up) closed the window too early for the toolkit to end the loop.
+    if (stopped) {
+        QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+        return window;
+    }
     // A large photo takes longer to read than the window manager takes to give
     // the window its final size, which the window has not seen yet: fit the
     // photo again once that has arrived, as the first show does for a quick one.

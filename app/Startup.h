@@ -18,8 +18,9 @@ public:
     Startup(Application &application, int argumentCount);
     ~Startup();
 
-    // The names that address the settings store, then the stored language; the
-    // snapshot folders that ended processes left behind are removed.
+    // The names that address the settings store, the threads of the toolkit's
+    // image work, then the stored language; the snapshot folders that ended
+    // processes left behind are removed.
     void prepare();
     // Creates, styles and shows the main window and opens the file named on the
     // command line, if any. The window deletes itself when closed; the system's
@@ -38,5 +39,6 @@ private:
     const int argumentCount;
     bool installed = false;
     bool toolkitInstalled = false;
+    bool stopped = false;   // the system asked the program to stop
     std::unique_ptr<StopSignals> stopSignals;
 };

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -87,6 +88,34 @@ protected:
     FilloraWorker *makeWorker() override { return new HeldWorker(document, &progress); }
 };
 
+// A run of three levels that reports its progress as an engine does, in steps
+// of a tenth of a level every 50 ms, and leaves the photo as it was.
+class PacedWorker : public FilloraWorker
+{
+public:
+    using FilloraWorker::FilloraWorker;
+
+protected:
+    bool runEngine(const LevelMats &) override
+    {
+        progress->levelCount = 3;
+        for (int level = 0; level < 3; ++level) {
+            progress->level = level;
+            for (int percent = 0; percent < 100; percent += 10) {
+                progress->percent = percent;
+                QThread::msleep(50);
+            }
+        }
+        return true;
+    }
+};
+
+class PacedRunWindow : public MainWindow
+{
+protected:
+    FilloraWorker *makeWorker() override { return new PacedWorker(document, &progress); }
+};
+
 } // namespace
 
 class FillRunTest : public QObject
@@ -100,6 +129,7 @@ private slots:
 
     void progressShowsEachLevelAsAnEqualShare_data();
     void progressShowsEachLevelAsAnEqualShare();
+    void progressBarMovesWhileARunGoes();
     void completedRunIsOneUndoStep();
     void cancelledBeforeItStartsAddsNothing();
     void cancelFromTheDialogAddsNothing();
@@ -118,6 +148,7 @@ private:
     static bool idle(const MainWindow *w) { return !w->worker && !w->progressDialog->isVisible(); }
     void failingFill(MainWindow *w);
     QString shown;            // the message the failing fill showed
+    QStringList shownButtons; // with its buttons
     bool unchanged = false;   // and whether it left everything as it was
 
     std::unique_ptr<IsolatedSettings> settings;
@@ -188,6 +219,28 @@ void FillRunTest::progressShowsEachLevelAsAnEqualShare()
     window->worker = nullptr;
     QCOMPARE(window->progressDialog->value(), shown);
     window->progressDialog->reset();
+}
+
+void FillRunTest::progressBarMovesWhileARunGoes()
+{
+    MainWindow *w = windowWithMarkedPhoto(new PacedRunWindow);
+    auto *bar = w->progressDialog->findChild<QProgressBar *>();
+    QVERIFY(bar);
+    QList<int> shown;
+    connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (w->progressDialog->isVisible())
+            shown << value;
+    });
+    w->fillora();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w), 20000);
+    QVERIFY(!w->progressTimer.isActive());
+    QVERIFY(w->isWindowModified());
+
+    // About a tick every 200 ms of the 1.5 s run, each further than the one before.
+    QVERIFY2(shown.size() >= 3, qPrintable(QStringLiteral("%1 values").arg(shown.size())));
+    for (int i = 1; i < shown.size(); ++i)
+        QVERIFY(shown.at(i) > shown.at(i - 1));
+    QVERIFY(shown.first() > 0 && shown.last() < 100);
 }
 
 void FillRunTest::completedRunIsOneUndoStep()
@@ -303,6 +356,7 @@ void FillRunTest::failingFill(MainWindow *w)
     QTRY_VERIFY(answerer.answered());
     QTRY_VERIFY(idle(w));
     shown = reported.text;
+    shownButtons = reported.buttons;
     unchanged = w->document->undoStack.count() == steps && *w->document->imageLayer->image == before
                 && w->document->mask->bounds.isValid() && !w->isWindowModified();
 }
@@ -312,6 +366,8 @@ void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
     MainWindow *w = windowWithMarkedPhoto(new FailingRunWindow);
     failingFill(w);
     QCOMPARE(shown, QStringLiteral("Unknown Error!"));
+    // One "OK", untranslated, with the accepting role.
+    QCOMPARE(shownButtons, QStringList{QStringLiteral("OK:%1").arg(int(QDialogButtonBox::AcceptRole))});
     QVERIFY(unchanged);
 }
 

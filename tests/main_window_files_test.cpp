@@ -1,3 +1,4 @@
+#include "app/FileDlg.h"
 #include "app/ImageFiles.h"
 #include "app/MainWindow.h"
 #include "document/Document.h"
@@ -20,13 +21,23 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QLabel>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
+#include <QWindow>
 
 #include <memory>
 #include <thread>
@@ -77,6 +88,28 @@ QPoint firstDifference(const QImage &a, const QImage &b, const QRect &skipped = 
                 return QPoint(x, y);
     return QPoint(-1, -1);
 }
+
+// The toolkit's own texts in a language for the time of a test; English has no catalogue.
+class ToolkitLanguage
+{
+public:
+    explicit ToolkitLanguage(const QString &language)
+    {
+        if (language == QLatin1String("en"))
+            return;
+        installed = translator.load(QStringLiteral("qtbase_") + language,
+                                    QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+                    && QCoreApplication::installTranslator(&translator);
+    }
+    ~ToolkitLanguage() { remove(); }
+
+    void remove() { QCoreApplication::removeTranslator(&translator); }
+
+    bool installed = true;
+
+private:
+    QTranslator translator;
+};
 
 // Runs to the end however early it is superseded: a run that finishes just as
 // the user opens another photo.
@@ -133,27 +166,37 @@ private slots:
     void recentFileActionsShowTheList();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
+    void yesThenSaveAsCarriesOn_data();
+    void yesThenSaveAsCarriesOn();
     void unreadableInputKeepsTheCurrentImage_data();
     void unreadableInputKeepsTheCurrentImage();
     void relativeNameBecomesAbsolute();
     void waitCursorWhileReading();
     void pasteWithoutAnImageSaysSo();
     void pasteAndCopy();
+    void pasteAfterACameraPhotoSavesNoneOfItsExif();
     void dropOpensTheFirstFile();
     void saveAsWritesInTheChosenFormat();
     void saveAsJpegAsksForTheQuality();
+    void jpegQualityReachesTheWriter();
     void saveAsFollowsTheSuffix();
     void saveAsOffersTheStoredFilter_data();
     void saveAsOffersTheStoredFilter();
     void pastedImageSavesThroughSaveAs();
+    void titleBarShowsTheFileAfterEverySave();
     void saveAsAddsTheFilterSuffix_data();
     void saveAsAddsTheFilterSuffix();
+    void suffixAddedAfterTheDialogAsksBeforeReplacing_data();
+    void suffixAddedAfterTheDialogAsksBeforeReplacing();
     void interruptedSaveKeepsTheOriginal();
     void supersededRunNeverTouchesTheNextPhoto();
     void unwritableTargetKeepsTheImageModified();
     void photoIsSavedBackInItsOwnFormat_data();
     void photoIsSavedBackInItsOwnFormat();
     void openStartsInAFolderThatExists();
+    void fileDialogsShowWholeColumns_data();
+    void fileDialogsShowWholeColumns();
+    void placesTakeTheWidthOfTheirNames();
 
 private:
     MainWindow *makeWindow();
@@ -299,6 +342,66 @@ void MainWindowFilesTest::saveQuestionAnswers()
     QCOMPARE(w->isWindowModified(), !closed);
     if (answer == QLatin1String("Yes"))
         QVERIFY(saveDialog.answered());
+}
+
+void MainWindowFilesTest::yesThenSaveAsCarriesOn_data()
+{
+    QTest::addColumn<QString>("next");   // what asked the question
+    QTest::newRow("close") << "close";
+    QTest::newRow("open") << "open";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("open the file just saved over") << "open saved";
+}
+
+// "Yes" and a successful Save As write the edit and go on with what asked.
+void MainWindowFilesTest::yesThenSaveAsCarriesOn()
+{
+    QFETCH(QString, next);
+    const QString other = writeImage(*files, QStringLiteral("other.png"), plainPhoto(QSize(40, 30), 0xFF20A020));
+    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
+    QPainter(w->document->imageLayer->image).fillRect(5, 5, 10, 8, Qt::red);
+    w->setWindowModified(true);
+    const QImage edited = w->document->imageLayer->image->copy();
+    QApplication::clipboard()->setImage(plainPhoto(QSize(12, 9), 0xFFFFFF00));
+    const bool overOther = next == QLatin1String("open saved");
+    const QString target = overOther ? other : files->filePath(QStringLiteral("saved.png"));
+
+    ModalDialogAnswerer question;
+    MessageAnswer asked;
+    asked.arm(question, QStringLiteral("Yes"));
+    ModalDialogAnswerer saveDialog;
+    FileDialogAnswer saved;
+    saved.arm(saveDialog, target, QStringLiteral("PNG (*.png)"));
+    ModalDialogAnswerer replace;
+    replace.onlyFor("QMessageBox");
+    replace.setTimeout(2000);
+    replace.clickButton(QStringLiteral("Yes"));
+    if (next == QLatin1String("close"))
+        QVERIFY(w->closeImage());
+    else if (next == QLatin1String("paste"))
+        w->pasteAct->trigger();
+    else
+        w->loadFile(other);
+
+    QVERIFY(question.answered());
+    QVERIFY(saveDialog.answered());
+    QCOMPARE(replace.answered(), overOther);
+    QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), edited);
+    QVERIFY(!w->isWindowModified());
+    if (next == QLatin1String("close")) {
+        QVERIFY(!w->document);
+        return;
+    }
+    QVERIFY(w->document);
+    const QImage &shown = *w->document->imageLayer->image;
+    if (next == QLatin1String("paste")) {
+        QCOMPARE(shown.size(), QSize(12, 9));
+        QVERIFY(w->windowFilePath().isEmpty());
+        return;
+    }
+    QCOMPARE(w->windowFilePath(), QFileInfo(other).canonicalFilePath());
+    // The file as it is now, also when the save just wrote it.
+    QCOMPARE(shown, QImage(other).convertToFormat(QImage::Format_RGB32));
 }
 
 void MainWindowFilesTest::unreadableInputKeepsTheCurrentImage_data()
@@ -448,6 +551,40 @@ void MainWindowFilesTest::pasteAndCopy()
     QCOMPARE(qGray(copied.pixel(5, 5)), 90);
 }
 
+// The kept metadata belong to the photo they came with: once it is closed, a
+// pasted image saved as JPEG carries no camera, date or place of it.
+void MainWindowFilesTest::pasteAfterACameraPhotoSavesNoneOfItsExif()
+{
+    Exiv2::ExifData exif = ExifFixtures::cameraExif(1);
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "48/1 8/1 0/1";
+    const QString camera = files->filePath(QStringLiteral("camera.jpg"));
+    QVERIFY(ExifFixtures::writeWithExif(camera, plainPhoto(), "jpg", exif));
+    MainWindow *w = windowWith(camera);
+    QVERIFY(!w->metadata.exif.empty());
+
+    QApplication::clipboard()->setImage(plainPhoto(QSize(30, 20)));
+    w->pasteAct->trigger();
+    QCOMPARE(w->document->imageLayer->image->size(), QSize(30, 20));
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    const QString pasted = files->filePath(QStringLiteral("pasted.jpg"));
+    dialog.arm(answerer, pasted, QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->saveAs());
+
+    QStringList carried;
+    try {
+        const QByteArray name = QFile::encodeName(pasted);
+        std::unique_ptr<Exiv2::Image> image(Exiv2::ImageFactory::open(name.toStdString()).release());
+        image->readMetadata();
+        for (const Exiv2::Exifdatum &datum : image->exifData())
+            carried << QString::fromStdString(datum.key());
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(carried.filter(QRegularExpression(QStringLiteral("Make|Model|DateTimeOriginal|GPS"))), QStringList());
+}
+
 void MainWindowFilesTest::dropOpensTheFirstFile()
 {
     const QString first = writeImage(*files, QStringLiteral("first.png"));
@@ -521,6 +658,46 @@ void MainWindowFilesTest::saveAsJpegAsksForTheQuality()
     QCOMPARE(Settings::jpegQuality(), 85);
 }
 
+// Save writes a JPEG with the stored quality and asks nothing; Save As with the
+// quality the dialog was given.
+void MainWindowFilesTest::jpegQualityReachesTheWriter()
+{
+    QImage noise(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 251, (x * 7 + y * 29) % 253));
+    const QString path = files->filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(noise.save(path, "JPEG", 90));
+    MainWindow *w = windowWith(path);
+    ModalDialogAnswerer quality;
+    quality.onlyFor("QualityDlg");
+    quality.setTimeout(300);
+    quality.pressEscape();
+
+    Settings::setJpegQuality(20);
+    QVERIFY(w->save());
+    QVERIFY(!quality.answered());
+    const QByteArray low = fileBytes(path);
+    Settings::setJpegQuality(95);
+    QVERIFY(w->save());
+    const QByteArray high = fileBytes(path);
+    QCOMPARE(low.left(2), QByteArray("\xFF\xD8"));
+    QVERIFY2(low.size() * 2 < high.size(), qPrintable(QStringLiteral("%1 and %2 bytes").arg(low.size()).arg(high.size())));
+
+    // The quality chosen in the dialog.
+    const QString copy = files->filePath(QStringLiteral("copy.jpg"));
+    ModalDialogAnswerer fileAnswerer;
+    FileDialogAnswer dialog;
+    dialog.arm(fileAnswerer, copy, QStringLiteral("JPEG (*.jpg *.jpeg)"));
+    quality.setTimeout(5000);
+    quality.clickStandardButton(QDialogButtonBox::Ok,
+                                [](QWidget *box) { box->findChild<QSlider *>()->setValue(20); });
+    QVERIFY(w->saveAs());
+    QVERIFY(quality.answered());
+    QCOMPARE(Settings::jpegQuality(), 20);
+    QCOMPARE(fileBytes(copy).size(), low.size());
+}
+
 void MainWindowFilesTest::saveAsFollowsTheSuffix()
 {
     MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
@@ -590,6 +767,43 @@ void MainWindowFilesTest::pastedImageSavesThroughSaveAs()
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("pasted.png")));
 }
 
+// What the window system's title bar shows, before the program's name.
+void MainWindowFilesTest::titleBarShowsTheFileAfterEverySave()
+{
+    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png"));
+    w->setWindowModified(true);
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png*"));
+
+    w->saveAct->trigger();
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png"));
+    w->setWindowModified(true);
+    QTest::keySequence(w, QKeySequence::Save);
+    QVERIFY(!w->isWindowModified());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("photo.png"));
+
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, files->filePath(QStringLiteral("copy.png")), QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->saveAs());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("copy.png"));
+    QVERIFY(w->save());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("copy.png"));
+
+    // A pasted image has no name until it is saved.
+    QApplication::clipboard()->setImage(plainPhoto());
+    w->pasteAct->trigger();
+    QCOMPARE(w->windowHandle()->title(), QString());
+    dialog.arm(answerer, files->filePath(QStringLiteral("pasted.png")), QStringLiteral("PNG (*.png)"));
+    QVERIFY(w->save());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("pasted.png"));
+    QVERIFY(w->save());
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("pasted.png"));
+}
+
 void MainWindowFilesTest::saveAsAddsTheFilterSuffix_data()
 {
     QTest::addColumn<QString>("typed");
@@ -631,6 +845,61 @@ void MainWindowFilesTest::saveAsAddsTheFilterSuffix()
     QCOMPARE(fileBytes(target).left(magic.size()), magic);
     QCOMPARE(w->windowFilePath(), QFileInfo(target).canonicalFilePath());
     QCOMPARE(replace.answered(), target == photo);
+}
+
+void MainWindowFilesTest::suffixAddedAfterTheDialogAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("mask");   // Save Mask, else Save As
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("toolkitLanguage");
+
+    QTest::newRow("Save As, No") << false << "No" << "en";
+    QTest::newRow("Save As, Yes") << false << "Yes" << "en";
+    QTest::newRow("Save As, in German") << false << "Nein" << "de";
+    QTest::newRow("Save Mask, No") << true << "No" << "en";
+    QTest::newRow("Save Mask, Yes") << true << "Yes" << "en";
+}
+
+// A desktop's own dialog confirms "holiday"; the program writes holiday.png.
+void MainWindowFilesTest::suffixAddedAfterTheDialogAsksBeforeReplacing()
+{
+    QFETCH(bool, mask);
+    QFETCH(QString, answer);
+    QFETCH(QString, toolkitLanguage);
+    ToolkitLanguage toolkit(toolkitLanguage);
+    QVERIFY(toolkit.installed);
+    MainWindow *w = windowWith(writeImage(*files, QStringLiteral("photo.png")));
+    const QString existing = writeImage(*files, QStringLiteral("holiday.png"), plainPhoto(QSize(7, 5)));
+    const QByteArray original = fileBytes(existing);
+
+    ModalDialogAnswerer fileAnswerer;
+    FileDialogAnswer dialog;
+    dialog.asTyped = true;
+    dialog.arm(fileAnswerer, files->filePath(QStringLiteral("holiday")), mask ? QString() : QStringLiteral("PNG (*.png)"));
+    ModalDialogAnswerer replace;
+    replace.onlyFor("QMessageBox");
+    QString asked;
+    replace.clickButton(answer, [&](QWidget *box) { asked = static_cast<QMessageBox *>(box)->text(); });
+    bool saved = false;
+    if (mask) {
+        w->saveMask();
+        saved = fileBytes(existing) != original;
+    } else {
+        saved = w->saveAs();
+    }
+    const QString expected = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QStringLiteral("holiday.png"));
+    toolkit.remove();
+
+    QVERIFY(replace.answered());
+    QVERIFY(replace.buttonFound());
+    QCOMPARE(asked, expected);
+    if (toolkitLanguage != QLatin1String("en"))
+        QVERIFY(!asked.startsWith(QStringLiteral("holiday.png already exists")));
+    const bool replaced = answer == QLatin1String("Yes");
+    QCOMPARE(saved, replaced);
+    QCOMPARE(fileBytes(existing) == original, !replaced);
+    QVERIFY(!QFile::exists(files->filePath(QStringLiteral("holiday"))));
 }
 
 void MainWindowFilesTest::interruptedSaveKeepsTheOriginal()
@@ -766,6 +1035,82 @@ void MainWindowFilesTest::openStartsInAFolderThatExists()
     QVERIFY(QDir(dialog.offeredDirectory).exists());
     QVERIFY(Settings::defaultFolder() != gone);
     QCOMPARE(Settings::folder(), gone);   // kept until the next load or save
+}
+
+void MainWindowFilesTest::fileDialogsShowWholeColumns_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("toolkitLanguage");
+    QTest::newRow("Open") << "open" << "en";
+    QTest::newRow("Save As, in German") << "saveAs" << "de";
+    QTest::newRow("Save Mask") << "saveMask" << "en";
+    QTest::newRow("Load Mask, in Japanese") << "loadMask" << "ja";
+}
+
+// Sizes, types, dates and the places are shown whole, not cut short.
+void MainWindowFilesTest::fileDialogsShowWholeColumns()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, toolkitLanguage);
+    ToolkitLanguage toolkit(toolkitLanguage);
+    QVERIFY(toolkit.installed);
+    const QString photo = writeImage(*files, QStringLiteral("photo.png"));
+    QVERIFY(HostileFiles::writeFile(files->filePath(QStringLiteral("notes.png")), QByteArray(139801, 'x')));
+    Settings::setFolder(files->path());
+    MainWindow *w = windowWith(photo);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    ModalDialogAnswerer answerer;
+    answerer.onlyFor("QFileDialog");
+    QStringList cut;
+    answerer.answerWith([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); },
+                        [&](QWidget *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+        QVERIFY(list && places);
+        const QAbstractItemView *view = list;
+        // The folder is read, and its sizes and dates, on a thread of the dialog's own.
+        for (int waited = 0; waited < 3000; waited += 20) {
+            const QModelIndex size = list->model()->index(0, 1, list->rootIndex());
+            if (list->model()->rowCount(list->rootIndex()) >= 2 && !size.data().toString().isEmpty())
+                break;
+            QTest::qWait(20);
+        }
+        QTest::qWait(100);
+        for (int column = 0; column < 4; ++column) {
+            const int wanted = std::max(view->sizeHintForColumn(column), list->header()->sectionSizeHint(column));
+            if (list->header()->sectionSize(column) < wanted)
+                cut << QStringLiteral("column %1: %2 < %3").arg(column).arg(list->header()->sectionSize(column)).arg(wanted);
+        }
+        if (places->viewport()->width() < places->sizeHintForColumn(0))
+            cut << QStringLiteral("places: %1 < %2").arg(places->viewport()->width()).arg(places->sizeHintForColumn(0));
+    });
+    if (command == QLatin1String("open"))
+        w->openAct->trigger();
+    else if (command == QLatin1String("saveAs"))
+        w->saveAsAct->trigger();
+    else if (command == QLatin1String("saveMask"))
+        w->saveMask();
+    else
+        w->loadMaskAct->trigger();
+    toolkit.remove();
+    QVERIFY(answerer.answered());
+    QCOMPARE(cut, QStringList());
+}
+
+void MainWindowFilesTest::placesTakeTheWidthOfTheirNames()
+{
+    FileDlg dialog(nullptr, QStringLiteral("Open"), files->path(), QString());
+    auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    QVERIFY(places && splitter);
+    // As a dialog remembers it after the user narrowed it, or as a language's names need.
+    splitter->setSizes({10, 600});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(places->viewport()->width() >= places->sizeHintForColumn(0),
+             qPrintable(QStringLiteral("%1 < %2").arg(places->viewport()->width()).arg(places->sizeHintForColumn(0))));
 }
 
 QTEST_MAIN(MainWindowFilesTest)

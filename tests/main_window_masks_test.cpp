@@ -69,10 +69,14 @@ private slots:
     void failedMaskLeavesEverything_data();
     void failedMaskLeavesEverything();
     void maskTakesTheWholeRectangleOfRed();
+    void maskLoadsFromAnyFormatWhateverItsName_data();
+    void maskLoadsFromAnyFormatWhateverItsName();
     void paletteMaskLoadsLikeAFullOne();
     void viewOriginalShowsTheStoredFileWhileHeld();
     void viewOriginalShowsNothingWithoutAFile();
     void viewOriginalLeavesTheKeptExifAlone();
+    void viewOriginalTurnsTheFileAsOpened_data();
+    void viewOriginalTurnsTheFileAsOpened();
 
 private:
     MainWindow *windowWithMarks();
@@ -269,6 +273,44 @@ void MainWindowMasksTest::maskTakesTheWholeRectangleOfRed()
     QCOMPARE(doc->donor->actions.size(), 1);
 }
 
+void MainWindowMasksTest::maskLoadsFromAnyFormatWhateverItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("message");   // none when the red is taken
+    QTest::newRow("BMP") << "mask.bmp" << QByteArray("BMP") << "";
+    QTest::newRow("BMP named .png") << "mask.png" << QByteArray("BMP") << "";
+    QTest::newRow("PNG named .jpg") << "mask.jpg" << QByteArray("PNG") << "";
+    // Read as the JPEG it is; its red comes back as 254, not the mask colour.
+    QTest::newRow("JPEG named .png") << "mask.png" << QByteArray("JPEG") << "Empty mask";
+}
+
+void MainWindowMasksTest::maskLoadsFromAnyFormatWhateverItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, message);
+    QImage marks(80, 60, QImage::Format_RGB32);
+    marks.fill(Qt::black);
+    const QRect red(20, 15, 30, 20);
+    QPainter(&marks).fillRect(red, QColor(255, 0, 0));
+    const QString path = files->filePath(name);
+    QVERIFY(marks.save(path, format.constData(), 100));
+
+    window = new MainWindow;
+    window->loadFile(photoPath);
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, path);
+    ModalDialogAnswerer error;
+    MessageAnswer reported;
+    reported.arm(error, QStringLiteral("OK"));
+    window->loadMaskAct->trigger();
+    QVERIFY(answerer.answered());
+    QCOMPARE(reported.text, message);
+    QCOMPARE(window->document->mask->bounds, message.isEmpty() ? red : QRect());
+}
+
 void MainWindowMasksTest::paletteMaskLoadsLikeAFullOne()
 {
     QImage palette(80, 60, QImage::Format_Indexed8);
@@ -353,6 +395,39 @@ void MainWindowMasksTest::viewOriginalLeavesTheKeptExifAlone()
     QCOMPARE(kept.findKey(Exiv2::ExifKey("Exif.Image.Orientation"))->toLong(), 1L);
     QCOMPARE(QString::fromStdString(kept.findKey(Exiv2::ExifKey("Exif.Image.Model"))->toString()),
              QStringLiteral("Fieldcam 7"));
+}
+
+void MainWindowMasksTest::viewOriginalTurnsTheFileAsOpened_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QPoint>("markedCorner");   // where the stored top-left corner shows
+    QTest::newRow("3: half a turn") << 3 << QPoint(1, 1);
+    QTest::newRow("6: a quarter clockwise") << 6 << QPoint(1, 0);
+    QTest::newRow("8: a quarter anticlockwise") << 8 << QPoint(0, 1);
+}
+
+void MainWindowMasksTest::viewOriginalTurnsTheFileAsOpened()
+{
+    QFETCH(int, orientation);
+    QFETCH(QPoint, markedCorner);
+    const QString camera = files->filePath(QStringLiteral("camera.jpg"));
+    QVERIFY(ExifFixtures::writeWithExif(camera, ExifFixtures::markedPhoto(80, 60), "jpg",
+                                        ExifFixtures::cameraExif(orientation)));
+    window = new MainWindow;
+    window->loadFile(camera);
+    QVERIFY(window->document);
+    const QImage opened = window->document->imageLayer->image->copy();
+    QPainter(window->document->imageLayer->image).fillRect(opened.rect(), Qt::green);
+
+    QTest::mousePress(window->viewOriginalButton, Qt::LeftButton);
+    QVERIFY(window->comparisonLayer);
+    const QImage shown = window->comparisonLayer->image->convertToFormat(QImage::Format_RGB32);
+    QTest::mouseRelease(window->viewOriginalButton, Qt::LeftButton);
+
+    QCOMPARE(shown, opened);
+    const QPoint corner(markedCorner.x() * (shown.width() - 1), markedCorner.y() * (shown.height() - 1));
+    QVERIFY(qRed(shown.pixel(corner)) > 150 && qBlue(shown.pixel(corner)) < 100);
+    QVERIFY(qBlue(shown.pixel(shown.width() - 1 - corner.x(), shown.height() - 1 - corner.y())) > 150);
 }
 
 QTEST_MAIN(MainWindowMasksTest)

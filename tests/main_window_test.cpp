@@ -106,6 +106,7 @@ private slots:
     void clearSelectionIsOneUndoStep();
     void clearLinesWithoutLinesPushesNothing();
     void closingAsksAfterStoringTheGeometry();
+    void exitAsksTheSaveQuestion();
     void firstShowFitsTheImageOnce();
     void firstShowOpensTheWelcomeDialogWhileWanted();
     void helpActionsOpenTheMakersPages();
@@ -808,6 +809,27 @@ void MainWindowTest::closingAsksAfterStoringTheGeometry()
     answerer.clickButton(QStringLiteral("No"));
     QVERIFY(w->close());
     QTRY_VERIFY(!window);   // deleted once the close was accepted
+}
+
+void MainWindowTest::exitAsksTheSaveQuestion()
+{
+    MainWindow *w = windowWithPhoto();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->setWindowModified(true);
+
+    ModalDialogAnswerer answerer;
+    answerer.onlyFor("MessageDlg");
+    answerer.clickButton(QStringLiteral("Cancel"));
+    w->exitAct->trigger();
+    QVERIFY(answerer.answered());
+    QVERIFY(w->isVisible());
+    QVERIFY(w->document);
+
+    answerer.clickButton(QStringLiteral("No"));
+    w->exitAct->trigger();
+    QVERIFY(answerer.answered());
+    QTRY_VERIFY(!window);
 }
 
 void MainWindowTest::firstShowFitsTheImageOnce()

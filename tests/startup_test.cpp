@@ -5,6 +5,7 @@
 #include "document/SnapshotFolder.h"
 #include "document/Settings.h"
 #include "resources/Resources.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/IsolatedSettings.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@
 #include <memory>
 
 #include <csignal>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,44 @@ QString writePhoto(const QString &path)
     return path;
 }
 
+// A system user made for one test and removed after it, so that a child can run
+// under limits that the root user running the tests would ignore.
+class ThrowawayUser
+{
+public:
+    ThrowawayUser()
+        : name(QStringLiteral("fillora-test-%1").arg(QCoreApplication::applicationPid()))
+    {
+        if (::geteuid() != 0)
+            return;
+        const QStringList options = {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                     QStringLiteral("--user-group"), QStringLiteral("--shell"),
+                                     QStringLiteral("/usr/sbin/nologin"), name};
+        if (QProcess::execute(QStringLiteral("useradd"), options) != 0)
+            return;
+        const passwd *entry = ::getpwnam(name.toUtf8().constData());
+        made = entry != nullptr;
+        if (made) {
+            uid = entry->pw_uid;
+            gid = entry->pw_gid;
+        }
+    }
+
+    ~ThrowawayUser()
+    {
+        if (made)
+            QProcess::execute(QStringLiteral("userdel"), {name});
+    }
+
+    ThrowawayUser(const ThrowawayUser &) = delete;
+    ThrowawayUser &operator=(const ThrowawayUser &) = delete;
+
+    const QString name;
+    bool made = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
 // Runs the program's own start-up in a child process, offscreen, with its own
 // settings and temporary folder.
 class ProgramRun
@@ -53,9 +95,21 @@ public:
     }
 
     QString temporaryFolder() const { return home.filePath(QStringLiteral("tmp")); }
+    QString filePath(const QString &name) const { return home.filePath(name); }
 
-    // Starts the program on the photo; with snapshots it makes some and keeps running.
-    QProcess *start(bool snapshots)
+    // Later starts run as user, who may start at most threadLimit threads and
+    // processes; the run's folder becomes the user's.
+    bool runAs(const ThrowawayUser &user, int threadLimit)
+    {
+        wrapper = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user.uid),
+                   QStringLiteral("--regid=%1").arg(user.gid), QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                   QStringLiteral("prlimit"), QStringLiteral("--nproc=%1:%1").arg(threadLimit), QStringLiteral("--")};
+        return QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), user.name, home.path()}) == 0;
+    }
+
+    // Starts the program on a photo (by default the run's own); probe names the
+    // probe's settings (FILLORA_PROBE_...) for this start.
+    QProcess *start(const QMap<QString, QString> &probe = {}, const QString &photoName = QString())
     {
         auto *program = new QProcess;
         programs.emplace_back(program);
@@ -63,20 +117,27 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("TMPDIR"), temporaryFolder());
-        if (snapshots)
-            environment.insert(QStringLiteral("FILLORA_PROBE_SNAPSHOTS"), QStringLiteral("1"));
+        for (auto setting = probe.begin(); setting != probe.end(); ++setting)
+            environment.insert(setting.key(), setting.value());
         program->setProcessEnvironment(environment);
         program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program->start(QStringLiteral(FILLORA_STARTUP_PROBE), {photo});
+        const QStringList arguments = {QStringLiteral(FILLORA_STARTUP_PROBE),
+                                       photoName.isEmpty() ? photo : photoName};
+        if (wrapper.isEmpty())
+            program->start(arguments.first(), arguments.mid(1));
+        else
+            program->start(wrapper.first(), wrapper.mid(1) + arguments);
         return program;
     }
 
+    QProcess *startWithSnapshots() { return start({{QStringLiteral("FILLORA_PROBE_SNAPSHOTS"), QStringLiteral("1")}}); }
+
     // The value of the next line the program prints that begins with key.
-    static QString line(QProcess *program, const QString &key)
+    static QString line(QProcess *program, const QString &key, int timeoutMs = 20000)
     {
         for (;;) {
             while (!program->canReadLine()) {
-                if (!program->waitForReadyRead(20000))
+                if (!program->waitForReadyRead(timeoutMs))
                     return QStringLiteral("(nothing)");
             }
             const QString text = QString::fromUtf8(program->readLine()).trimmed();
@@ -95,6 +156,7 @@ public:
 private:
     QTemporaryDir home;
     QString photo;
+    QStringList wrapper;   // runs the program as another user, when set
     std::vector<std::unique_ptr<QProcess>> programs;
 };
 
@@ -117,6 +179,9 @@ private slots:
     void startedProgramShowsItsLanguage_data();
     void startedProgramShowsItsLanguage();
     void stoppedOrKilledProgramsLeaveNoSnapshots();
+    void startsWithTheThreadsItGets();
+    void stopRequestsEndEveryState_data();
+    void stopRequestsEndEveryState();
     void namesAddressTheSettingsStore();
     void firstStartMaximisesThenRestoresTheGeometry();
     void commandLineOpensOnlyTheFirstArgument();
@@ -234,7 +299,7 @@ void StartupTest::startedProgramShowsItsLanguage()
 
     // The translators must be in place before main makes the window.
     ProgramRun run(locale);
-    QProcess *program = run.start(false);
+    QProcess *program = run.start();
     QCOMPARE(ProgramRun::line(program, QStringLiteral("menus: ")), menus);
     QCOMPARE(ProgramRun::line(program, QStringLiteral("save: ")), saveKeys);
     QVERIFY(program->waitForFinished(20000));
@@ -245,17 +310,17 @@ void StartupTest::stoppedOrKilledProgramsLeaveNoSnapshots()
 {
     ProgramRun run(QStringLiteral("en"));
     const QString snapshots = QStringLiteral("snapshots: ");
-    QProcess *killed = run.start(true);
+    QProcess *killed = run.startWithSnapshots();
     const QString killedFolder = ProgramRun::line(killed, snapshots);
     QVERIFY2(QDir(killedFolder).exists(), qPrintable(killedFolder));
-    QProcess *stopped = run.start(true);
+    QProcess *stopped = run.startWithSnapshots();
     const QString stoppedFolder = ProgramRun::line(stopped, snapshots);
     QVERIFY(QDir(killedFolder).exists());   // a live program's snapshots stay
 
     killed->kill();
     QVERIFY(killed->waitForFinished(20000));
     QVERIFY(QDir(killedFolder).exists());   // nothing ran to remove them
-    QProcess *interrupted = run.start(true);
+    QProcess *interrupted = run.startWithSnapshots();
     const QString interruptedFolder = ProgramRun::line(interrupted, snapshots);
     QVERIFY(!QDir(killedFolder).exists());
     QVERIFY(QDir(stoppedFolder).exists());
@@ -271,6 +336,106 @@ void StartupTest::stoppedOrKilledProgramsLeaveNoSnapshots()
     QVERIFY(!QDir(stoppedFolder).exists());
     QVERIFY(!QDir(interruptedFolder).exists());
     QCOMPARE(run.snapshotEntries(), QStringList());
+}
+
+// The toolkit converts a large grey photo to 32 bits on its thread pool; where
+// few threads can start, start-up must not wait for one that never does.
+void StartupTest::startsWithTheThreadsItGets()
+{
+    ThrowawayUser user;
+    if (!user.made)
+        QSKIP("needs root to make a user whose thread limit counts");
+    ProgramRun run(QStringLiteral("en"));
+    const QString grey = run.filePath(QStringLiteral("grey.png"));
+    QImage photo(4000, 3000, QImage::Format_Grayscale8);
+    photo.fill(128);
+    QVERIFY(photo.save(grey));
+    QVERIFY(run.runAs(user, 6));
+
+    QProcess *program = run.start({}, grey);
+    const QString menus = ProgramRun::line(program, QStringLiteral("menus: "));
+    if (menus == QLatin1String("(nothing)"))
+        program->kill();
+    QCOMPARE(menus, QStringLiteral("File,Edit,View,Help"));
+    QVERIFY(program->waitForFinished(20000));
+    QCOMPARE(program->exitCode(), 0);
+}
+
+void StartupTest::stopRequestsEndEveryState_data()
+{
+    QTest::addColumn<QString>("action");    // what the probe does once it runs
+    QTest::addColumn<QString>("answers");   // the buttons it clicks on the way
+    QTest::addColumn<bool>("modified");     // with an unsaved fill and its snapshots
+    QTest::addColumn<QString>("dialog");    // the modal dialog open when the signal comes
+    QTest::addColumn<int>("signal");
+
+    const QString box = QStringLiteral("MessageDlg");
+    // A photo whose header claims 65000 x 65000 pixels: the message shows before the event loop runs.
+    QTest::newRow("message at start-up, SIGTERM") << "start-up" << "" << false << box << SIGTERM;
+    QTest::newRow("message at start-up, SIGINT") << "start-up" << "" << false << box << SIGINT;
+    QTest::newRow("save question on closing, SIGTERM") << "close" << "" << true << box << SIGTERM;
+    QTest::newRow("save question on closing, SIGINT") << "close" << "" << true << box << SIGINT;
+    QTest::newRow("save question on opening") << "open" << "" << true << box << SIGTERM;
+    QTest::newRow("Save As after Yes") << "close" << "Yes" << true << "FileDlg" << SIGTERM;
+    QTest::newRow("open dialog") << "openDialog" << "" << true << "FileDlg" << SIGINT;
+    QTest::newRow("Save As") << "saveAs" << "" << true << "FileDlg" << SIGTERM;
+    QTest::newRow("error message") << "error" << "" << true << box << SIGTERM;
+    QTest::newRow("About") << "about" << "" << false << "AboutDlg" << SIGTERM;
+    QTest::newRow("Welcome") << "welcome" << "" << false << "WelcomeDlg" << SIGTERM;
+    QTest::newRow("Preferences") << "preferences" << "" << false << "SettingsDlg" << SIGINT;
+    QTest::newRow("fill in progress") << "fill" << "" << false << "QProgressDialog" << SIGTERM;
+}
+
+// A stop request of the system ends the program as Exit does, whatever dialog
+// is open: the dialogs are closed, nothing is asked or written, the snapshots go.
+void StartupTest::stopRequestsEndEveryState()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answers);
+    QFETCH(bool, modified);
+    QFETCH(QString, dialog);
+    QFETCH(int, signal);
+
+    ProgramRun run(QStringLiteral("en"));
+    QString photo;
+    QMap<QString, QString> probe = {{QStringLiteral("FILLORA_PROBE_ACTION"), action},
+                                    {QStringLiteral("FILLORA_PROBE_ANSWERS"), answers}};
+    if (action == QLatin1String("start-up")) {
+        photo = run.filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(HostileFiles::writeFile(photo, HostileFiles::jpegClaiming(65000, 65000)));
+        probe[QStringLiteral("FILLORA_PROBE_ACTION")] = QStringLiteral("stay");
+    }
+    if (action == QLatin1String("fill")) {
+        // Large and varied enough that the run lasts while the signal comes.
+        photo = run.filePath(QStringLiteral("large.png"));
+        QImage noise(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 251, (x * 7 + y * 29) % 253));
+        QVERIFY(noise.save(photo));
+    }
+    if (modified)
+        probe.insert(QStringLiteral("FILLORA_PROBE_SNAPSHOTS"), QStringLiteral("1"));
+    const QStringList before = QDir(run.filePath(QString())).entryList(QDir::Files);
+
+    QProcess *program = run.start(probe, photo);
+    const QString snapshots = modified ? ProgramRun::line(program, QStringLiteral("snapshots: ")) : QString();
+    QString shown;
+    do
+        shown = ProgramRun::line(program, QStringLiteral("modal: "));
+    while (shown != dialog && shown != QLatin1String("(nothing)"));
+    QCOMPARE(shown, dialog);
+    ::kill(pid_t(program->processId()), signal);
+    const bool ended = program->waitForFinished(10000);
+    if (!ended)
+        program->kill();
+    QVERIFY(ended);
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+    if (modified)
+        QVERIFY2(!QDir(snapshots).exists(), qPrintable(snapshots));
+    QCOMPARE(run.snapshotEntries(), QStringList());
+    QCOMPARE(QDir(run.filePath(QString())).entryList(QDir::Files), before);   // nothing written
 }
 
 void StartupTest::namesAddressTheSettingsStore()

@@ -1,17 +1,32 @@
 // Joins the program's own main in a test program: once the event loop runs, it
-// prints what the started window shows. With FILLORA_PROBE_SNAPSHOTS set it then
-// makes a fill's undo snapshots, marks the image modified and keeps running, so
-// that a test can stop or kill a program that has snapshots on disk.
+// prints what the started window shows, then closes the window. Settings in the
+// environment change what follows the report:
+// - FILLORA_PROBE_SNAPSHOTS: makes a fill's undo snapshots, marks the image
+//   modified and keeps running, so that a test can stop or kill a program that
+//   has snapshots on disk;
+// - FILLORA_PROBE_ACTION: keeps running and then does one thing: "stay" (nothing),
+//   "close", "open" (the photo again), "openDialog", "saveAs", "about", "welcome",
+//   "preferences", "error" or "fill" (of the photo's middle third);
+// - FILLORA_PROBE_ANSWERS: button texts, separated by commas, clicked in the
+//   modal dialogs in the order they show.
+// Every modal dialog that shows is reported as "modal: <class>".
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "document/Document.h"
 #include "document/ImageChangeCommand.h"
 #include "document/ImageLayer.h"
+#include "document/LayerColors.h"
+#include "document/Scribble.h"
+#include "document/ScribbleChangeCommand.h"
+#include "document/ScribbleImageAction.h"
 #include "document/SnapshotFile.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -47,6 +62,39 @@ void makeSnapshots(MainWindow *window)
     say(QStringLiteral("snapshots: ") + folder);
 }
 
+void fillTheMiddle(MainWindow *window)
+{
+    Document *document = window->document;
+    const QSize size = document->imageLayer->image->size();
+    const QRect middle(size.width() / 3, size.height() / 3, size.width() / 3, size.height() / 3);
+    QImage marks(middle.size(), QImage::Format_ARGB32);
+    marks.fill(maskColor);
+    document->undoStack.push(new ScribbleChangeCommand(document->mask, new ScribbleImageAction(marks, middle)));
+    window->fillora();
+}
+
+void act(MainWindow *window, const QString &action)
+{
+    if (action == QLatin1String("close"))
+        window->close();
+    else if (action == QLatin1String("open"))
+        window->loadFile(window->windowFilePath());
+    else if (action == QLatin1String("openDialog"))
+        window->openAct->trigger();
+    else if (action == QLatin1String("saveAs"))
+        window->saveAsAct->trigger();
+    else if (action == QLatin1String("about"))
+        window->aboutAct->trigger();
+    else if (action == QLatin1String("welcome"))
+        window->welcomeAct->trigger();
+    else if (action == QLatin1String("preferences"))
+        window->preferencesAct->trigger();
+    else if (action == QLatin1String("error"))
+        window->filloraError(QStringLiteral("Probe"));
+    else if (action == QLatin1String("fill") && window->document)
+        fillTheMiddle(window);
+}
+
 void report()
 {
     auto *application = qobject_cast<Application *>(QCoreApplication::instance());
@@ -63,16 +111,51 @@ void report()
     }
     say(QStringLiteral("menus: ") + menus.join(QLatin1Char(',')));
     say(QStringLiteral("save: ") + window->saveAct->shortcut().toString(QKeySequence::NativeText));
-    if (qEnvironmentVariableIsSet("FILLORA_PROBE_SNAPSHOTS"))
+    const bool snapshots = qEnvironmentVariableIsSet("FILLORA_PROBE_SNAPSHOTS");
+    if (snapshots)
         makeSnapshots(window);
-    else
+    const QString action = qEnvironmentVariable("FILLORA_PROBE_ACTION");
+    if (!action.isEmpty()) {
+        // From the event loop, so that a dialog's own loop does not run inside this report.
+        QTimer::singleShot(0, window, [window, action] { act(window, action); });
+        return;
+    }
+    if (!snapshots)
         window->close();
+}
+
+// Reports each modal dialog as it shows and clicks the next wanted answer in it.
+void watchDialogs()
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    auto answers = std::make_shared<QStringList>(
+        qEnvironmentVariable("FILLORA_PROBE_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts));
+    auto reported = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(timer, &QTimer::timeout, [answers, reported] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible() || dialog == reported->data())
+            return;
+        *reported = dialog;
+        say(QStringLiteral("modal: ") + QString::fromLatin1(dialog->metaObject()->className()));
+        if (answers->isEmpty())
+            return;
+        const QString answer = answers->takeFirst();
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer) {
+                button->click();
+                return;
+            }
+        }
+        say(QStringLiteral("no button ") + answer);
+    });
+    timer->start(20);
 }
 
 // Runs as the application object is made, before main goes on; the report
 // waits for the event loop.
 void scheduleReport()
 {
+    watchDialogs();
     QTimer::singleShot(0, &report);
 }
 

@@ -2,7 +2,9 @@
 
 #include "tests/support/ModalDialogAnswerer.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,8 @@ struct FileDialogAnswer
             }
             if (!filter.isEmpty())
                 chooseFilter(dialog, filter);
+            if (asTyped)
+                dialog->setDefaultSuffix(QString());
             // selectFile() leaves the name field alone while it has the focus.
             if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 edit->setText(name);
@@ -52,6 +56,10 @@ struct FileDialogAnswer
             QMetaObject::invokeMethod(dialog, "accept");
         });
     }
+
+    // Confirms the name as typed, without the filter's suffix, as a desktop's own
+    // dialog may; its question about replacing a file is about that name.
+    bool asTyped = false;
 
     QString offeredFilter;
     QStringList offeredFiles;
@@ -65,7 +73,14 @@ struct MessageAnswer
     void arm(ModalDialogAnswerer &answerer, const QString &button)
     {
         answerer.onlyFor("MessageDlg");
-        auto inspect = [this](QWidget *dialog) { text = dialog->findChild<QLabel *>()->text(); };
+        auto inspect = [this](QWidget *dialog) {
+            text = dialog->findChild<QLabel *>()->text();
+            buttons.clear();
+            if (const auto *box = dialog->findChild<QDialogButtonBox *>()) {
+                for (QAbstractButton *button : box->buttons())
+                    buttons << QStringLiteral("%1:%2").arg(button->text()).arg(int(box->buttonRole(button)));
+            }
+        };
         if (button == QLatin1String("Escape"))
             answerer.pressEscape(inspect);
         else if (button == QLatin1String("Close"))
@@ -74,4 +89,5 @@ struct MessageAnswer
             answerer.clickButton(button, inspect);
     }
     QString text;
+    QStringList buttons;   // "text:role" of each, in the box's order
 };

@@ -34,8 +34,7 @@ void ModalDialogAnswerer::clickButton(const QString &text, Inspector inspect)
                 return;
             }
         }
-        foundButton = false;
-        dialog->close();
+        missingButton(dialog, text);
     }, std::move(inspect));
 }
 
@@ -49,8 +48,7 @@ void ModalDialogAnswerer::clickStandardButton(QDialogButtonBox::StandardButton w
                 return;
             }
         }
-        foundButton = false;
-        dialog->close();
+        missingButton(dialog, QStringLiteral("standard button %1").arg(int(which)));
     }, std::move(inspect));
 }
 
@@ -67,6 +65,17 @@ void ModalDialogAnswerer::closeWindow(Inspector inspect)
 void ModalDialogAnswerer::answerWith(Answer answer, Inspector inspect)
 {
     arm(std::move(answer), std::move(inspect));
+}
+
+void ModalDialogAnswerer::missingButton(QWidget *dialog, const QString &name)
+{
+    // Closing the dialog anyway ends its exec() with 0, which is also the role
+    // of an accepting button: without the failure a missing button would pass.
+    foundButton = false;
+    const QString message = QStringLiteral("the %1 has no button \"%2\"")
+                                .arg(QString::fromLatin1(dialog->metaObject()->className()), name);
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    dialog->close();
 }
 
 void ModalDialogAnswerer::arm(Answer answer, Inspector inspect)

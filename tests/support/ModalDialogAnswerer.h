@@ -24,6 +24,7 @@ public:
     explicit ModalDialogAnswerer(QObject *parent = nullptr);
 
     // Clicks the visible button whose text, without "&" mnemonics, equals text.
+    // A dialog without that button fails the running test, and is closed.
     void clickButton(const QString &text, Inspector inspect = {});
     void clickStandardButton(QDialogButtonBox::StandardButton button, Inspector inspect = {});
     void pressEscape(Inspector inspect = {});
@@ -33,7 +34,8 @@ public:
 
     // True once a dialog was found and the answer given.
     bool answered() const { return answeredDialog; }
-    // False when the answer named a button the dialog did not have.
+    // False when the answer named a button the dialog did not have (the test
+    // has failed then).
     bool buttonFound() const { return foundButton; }
     // Answers only a dialog of this class (or a subclass), passing over others
     // such as a progress dialog that shows first; null answers any.
@@ -43,6 +45,7 @@ public:
 
 private:
     void arm(Answer answer, Inspector inspect);
+    void missingButton(QWidget *dialog, const QString &name);
     void poll();
 
     QTimer timer;
