@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 
 Startup::Startup(Application &application, int argumentCount)
@@ -43,8 +44,10 @@ void Startup::installTranslation()
     const QString locale = Settings::locale();
     if (translator.load(QStringLiteral("fillora_") + locale, QStringLiteral(":/translations")))
         installed = QCoreApplication::installTranslator(&translator);
-    // The toolkit's catalogue, found the same way, translates its dialogs and key names.
-    if (toolkitTranslator.load(QStringLiteral("qtbase_") + locale,
+    // The toolkit's catalogue translates its dialogs and key names. It is looked up
+    // by the locale's full names as well, since the toolkit names its Chinese
+    // catalogues by script and country (zh_CN, zh_TW), where ours is plain zh.
+    if (toolkitTranslator.load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
                                QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         toolkitInstalled = QCoreApplication::installTranslator(&toolkitTranslator);
 }

@@ -265,6 +265,7 @@ void StartupTest::toolkitTextsFollowTheLanguage_data()
 
     QTest::newRow("country falls back to the language") << "de_AT" << "Strg+S" << "Abbrechen";
     QTest::newRow("French") << "fr_FR" << "Ctrl+S" << "Annuler";
+    QTest::newRow("Chinese, a catalogue named by country") << "zh" << "Ctrl+S" << QString::fromUtf8("取消");
     QTest::newRow("English") << "en" << "Ctrl+S" << "Cancel";
 }
 
