@@ -204,17 +204,16 @@ PrivateFiles::Written PrivateFiles::writeNewFile(const QString &folder, const QS
                                                  const QByteArray &bytes)
 {
     Written result;
-    result.fileName = folder;
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         const QString fileName = folder + QLatin1Char('/') + withRandomPart(pattern);
         Descriptor file(::open(encoded(fileName).constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, privateFileMode));
+        result.fileName = fileName;
         if (file.get() < 0) {
             if (errno == EEXIST)
                 continue;
             return result;
         }
-        result.fileName = fileName;
         // The umask may have taken the owner's own reading away.
         bool ok = ::fchmod(file.get(), privateFileMode) == 0 && writeAll(file.get(), bytes);
         // A full disk may show only when the written pages are closed.

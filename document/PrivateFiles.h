@@ -36,7 +36,7 @@ public:
 
     // Writes bytes into a new file of mode 0600 in folder, named after pattern
     // with its "XXXXXX" replaced by a free random part. A failure leaves no
-    // file behind and names the file (or, if none could be made, the folder).
+    // file behind and names the file that could not be made or written.
     static Written writeNewFile(const QString &folder, const QString &pattern, const QByteArray &bytes);
 
     // The whole content of fileName when it is a regular file of this user of
