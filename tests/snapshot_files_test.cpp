@@ -94,7 +94,7 @@ private:
     bool wasSet;
 };
 
-// Opens a pipe's writing end if a reader still waits on it after a while, so
+// Opens a pipe's writing end whenever a reader waits on it after a while, so
 // that a test of code that blocks on the pipe fails instead of hanging.
 class PipeWatchdog
 {
@@ -115,15 +115,16 @@ public:
 private:
     void watch()
     {
-        for (int waited = 0; waited < 5000 && !done; waited += 10)
+        for (int waited = 0; !done; waited += 10) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (done)
-            return;
-        // Succeeds only while a reader has the pipe open.
-        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            released = true;
-            ::close(fd);
+            if (waited < 5000)
+                continue;
+            // Succeeds only while a reader has the pipe open.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                released = true;
+                ::close(fd);
+            }
         }
     }
 
@@ -350,14 +351,16 @@ void SnapshotFilesTest::sweepRemovesOnlyOwnOrphans()
             QVERIFY(giveToStranger(stranger + QStringLiteral("/theirs.png")) && giveToStranger(stranger));
         }
     }
+    bool waited = false;
     {
         const PipeWatchdog base(SnapshotFolder::base() + QLatin1Char('/') + prefix + QStringLiteral("piped.lock"));
         const PipeWatchdog temporary(QDir::tempPath() + QLatin1Char('/') + prefix + QStringLiteral("piped.lock"));
         SnapshotFolder::removeOrphans();
-        QVERIFY2(!base.released && !temporary.released, "a piped lock was waited on");
+        waited = base.released || temporary.released;
     }
 
     QCOMPARE(entriesOf(photos), (QStringList{QStringLiteral("family.png"), QStringLiteral("holiday.jpg")}));
+    QVERIFY2(!waited, "a piped lock was waited on");
     QVERIFY(QFileInfo(live).isDir());
     for (const QString &base : {SnapshotFolder::base(), QDir::tempPath()}) {
         QStringList left{prefix + QStringLiteral("link"), prefix + QStringLiteral("piped"),
