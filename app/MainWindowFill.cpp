@@ -106,14 +106,15 @@ void MainWindow::commitResult(const QImage &result)
     if (!document || result.size() != document->imageLayer->image->size())
         return;
     const QRect rect = document->mask->bounds;
-    SnapshotFile *before = saveRegionToTempFile(*document->imageLayer->image, rect);
-    SnapshotFile *after = saveRegionToTempFile(result, rect);
+    QString failedName;
+    SnapshotFile *before = saveRegionToTempFile(*document->imageLayer->image, rect, &failedName);
+    SnapshotFile *after = before ? saveRegionToTempFile(result, rect, &failedName) : nullptr;
     if (!before || !after) {
         // Without both snapshots the change could not be undone: keep the photo and the marks.
         delete before;
         delete after;
         progressDialog->reset();
-        filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(QDir::tempPath())));
+        filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(failedName)));
         return;
     }
     document->undoStack.beginMacro(QString());

@@ -8,14 +8,14 @@ class ImageLayer;
 class QImage;
 class SnapshotFile;
 
-// Writes the rectangle of image into a new PNG file in the process's snapshot folder
-// (under the temporary folder) and lets go
-// of the file's descriptor, so that many snapshots do not hold many open files. Returns
-// null, with nothing left on disk, when the rectangle is empty or not inside the image,
-// the file could not be created or the image not written whole; the caller then must not
-// build a command from it (and shows its error). The caller owns the result; deleting it
-// removes the file.
-SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
+// Writes the rectangle of image into a new PNG file in the process's private snapshot
+// folder and lets go of the file's descriptor, so that many snapshots do not hold many
+// open files. Returns null, with nothing left on disk, when the rectangle is empty or
+// not inside the image, the file could not be created or the image not written whole;
+// the caller then must not build a command from it (and shows its error, naming
+// failedName: the file, or the folder, that could not be written). The caller owns
+// the result; deleting it removes the file.
+SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect, QString *failedName = nullptr);
 
 // Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's
 // before and after). Owns both files; deleting them removes them from disk.
@@ -30,7 +30,8 @@ public:
     void undo() override;
 
     // Pastes the snapshot into the photo at rect. Returns false, changing nothing, when
-    // the file cannot be read or does not hold a 32-bit image of exactly rect's size.
+    // the file cannot be read, is no longer this user's own regular file, or does not
+    // hold a 32-bit image of exactly rect's size.
     bool apply(const SnapshotFile *snapshot);
 
     // The snapshot that the last undo or redo could not paste, if any. The stack
