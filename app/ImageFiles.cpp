@@ -3,6 +3,7 @@
 #include "app/ImageMetadata.h"
 #include "app/MetadataRead.h"
 #include "app/MetadataWrite.h"
+#include "app/MultiPageFiles.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -200,10 +201,13 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
 
 bool saveImageFile(const QImage &image, const QString &fileName, int quality, const ImageMetadata &metadata)
 {
+    // One page written over a file of several would lose the others.
+    if (isMultiPageFile(fileName))
+        return false;
     QByteArray encoded;
     if (!encodeImage(image, writerFormat(fileName), quality, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, metadata);
+    const QByteArray complete = withMetadata(encoded, image.size(), metadata);
     return replaceFile(fileName, complete.isEmpty() ? encoded : complete);
 }
 

@@ -2,6 +2,7 @@
 #include "app/HugePageImage.h"
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QStringList>
 #include <QTransform>
@@ -97,18 +98,42 @@ QImage turned(const QImage &image, int rotation)
     return result;
 }
 
-int rotationFor(long orientation)
+// Qt's names for the eight EXIF orientations: mirror or flip first, then turn.
+QImageIOHandler::Transformations transformationFor(long orientation)
 {
     switch (orientation) {
+    case 2:
+        return QImageIOHandler::TransformationMirror;
     case 3:
-        return 180;
+        return QImageIOHandler::TransformationRotate180;
+    case 4:
+        return QImageIOHandler::TransformationFlip;
+    case 5:
+        return QImageIOHandler::TransformationFlipAndRotate90;
     case 6:
-        return 90;
+        return QImageIOHandler::TransformationRotate90;
+    case 7:
+        return QImageIOHandler::TransformationMirrorAndRotate90;
     case 8:
-        return 270;
-    default: // mirrored and unknown values stay as read
-        return 0;
+        return QImageIOHandler::TransformationRotate270;
+    default: // unknown values stay as read
+        return QImageIOHandler::TransformationNone;
     }
+}
+
+// image as the transformation shows it; null without memory for it.
+QImage transformed(const QImage &image, QImageIOHandler::Transformations transformation)
+{
+    if (transformation == QImageIOHandler::TransformationRotate180)
+        return turned(image, 180);
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return turned(image, 270);
+    const bool horizontal = transformation.testFlag(QImageIOHandler::TransformationMirror);
+    const bool vertical = transformation.testFlag(QImageIOHandler::TransformationFlip);
+    const QImage mirrored = horizontal || vertical ? image.mirrored(horizontal, vertical) : image;
+    if (mirrored.isNull() || !transformation.testFlag(QImageIOHandler::TransformationRotate90))
+        return mirrored;
+    return turned(mirrored, 90);
 }
 
 } // namespace
@@ -121,10 +146,10 @@ void applyOrientation(QImage *image, Exiv2::ExifData *exifData)
     const long orientation = datum->count() > 0 ? datum->toLong(0) : 0;
     if (orientation == 1 && datum->typeId() == Exiv2::unsignedShort)
         return;
-    const int rotation = rotationFor(orientation);
-    if (rotation != 0) {
-        const QImage upright = turned(*image, rotation);
-        // Without memory for the turned copy the pixels stay as read and the
+    const QImageIOHandler::Transformations transformation = transformationFor(orientation);
+    if (transformation != QImageIOHandler::TransformationNone) {
+        const QImage upright = transformed(*image, transformation);
+        // Without memory for the upright copy the pixels stay as read and the
         // datum keeps saying how to show them.
         if (upright.isNull())
             return;
