@@ -200,6 +200,11 @@ private slots:
 
     void savedFilesPassOutsideReaders_data();
     void savedFilesPassOutsideReaders();
+    void savedTagsReadAsTheyShould_data();
+    void savedTagsReadAsTheyShould();
+    void savedPhotoIsUpright_data();
+    void savedPhotoIsUpright();
+    void multiPageTiffIsNotReplaced();
 
 private:
     // The inputs of the table, made once.
@@ -341,6 +346,123 @@ bool SavedMetadataTest::openAndSave(const QString &opened, const QString &saved,
     if (kept)
         *kept = metadata;
     return saveImageFile(*image, saved, 95, metadata);
+}
+
+void SavedMetadataTest::savedTagsReadAsTheyShould_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("value"); // empty: the tag must be absent
+
+    for (const QString format : {"jpg", "png", "tif"}) {
+        const QByteArray in = " to " + format.toLatin1();
+        QTest::newRow("utf-8 iptc, character set" + in) << "iptc-utf8.jpg" << format << "IPTC:CodedCharacterSet"
+                                                        << "\x1b%G";
+        QTest::newRow("utf-8 iptc, city" + in) << "iptc-utf8.jpg" << format << "IPTC:City" << "Köln";
+        QTest::newRow("utf-8 iptc, keyword" + in) << "iptc-utf8.jpg" << format << "IPTC:Keywords" << "東京";
+        QTest::newRow("latin-1 iptc, character set" + in) << "iptc-latin1.jpg" << format
+                                                          << "IPTC:CodedCharacterSet" << "\x1b%G";
+        QTest::newRow("latin-1 iptc, caption" + in) << "iptc-latin1.jpg" << format << "IPTC:Caption-Abstract"
+                                                    << "Café";
+        QTest::newRow("damaged exif, xmp kept" + in) << "damaged-exif.jpg" << format << "XMP-dc:Title" << "Harbour";
+        QTest::newRow("damaged exif, iptc kept" + in) << "damaged-exif.jpg" << format << "IPTC:Keywords"
+                                                      << "harbour";
+        QTest::newRow("damaged exif, profile kept" + in) << "damaged-exif.jpg" << format
+                                                         << "ICC-header:ColorSpaceData" << "RGB ";
+        QTest::newRow("pages, no strips in exif" + in) << "pages3.tif" << format << "IFD2:StripOffsets" << "";
+        QTest::newRow("pages, no later page" + in) << "pages3.tif" << format << "IFD1:SubfileType" << "";
+        QTest::newRow("pages, artist kept" + in) << "pages3.tif" << format << "IFD0:Artist" << "Ann";
+    }
+    QTest::newRow("pages, tiff layout not carried to jpg") << "pages3.tif" << "jpg" << "IFD0:StripOffsets" << "";
+    QTest::newRow("pages, tiff layout not carried to png") << "pages3.tif" << "png" << "IFD0:BitsPerSample" << "";
+    QTest::newRow("png profile named") << "camera.png" << "png" << "PNG:ProfileName" << "ICC Profile";
+    QTest::newRow("jpeg profile to png named") << "camera.jpg" << "png" << "PNG:ProfileName" << "ICC Profile";
+}
+
+// Charsets, the pieces that survive damaged EXIF, and what a multi-page TIFF
+// passes on, as exiftool reads them.
+void SavedMetadataTest::savedTagsReadAsTheyShould()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, format);
+    QFETCH(QString, tag);
+    QFETCH(QString, value);
+    const QString saved = path(QStringLiteral("tag-%1.%2").arg(QString::number(qHash(QTest::currentDataTag())), format));
+    QVERIFY(openAndSave(path(input), saved));
+    const QJsonObject tags = exifToolTags(saved);
+    if (value.isEmpty())
+        QVERIFY2(!tags.contains(tag), qPrintable(tags.value(tag).toVariant().toString()));
+    else
+        QCOMPARE(tags.value(tag).toVariant().toString(), value);
+}
+
+void SavedMetadataTest::savedPhotoIsUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("format");
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (const QString format : {"jpg", "png", "tif"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 to %2").arg(orientation).arg(format))) << orientation << format;
+    }
+}
+
+// A photo of each orientation is saved as every viewer showed it, says so, and
+// gives the size it has.
+void SavedMetadataTest::savedPhotoIsUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(QString, format);
+    const QString opened = path(QStringLiteral("orientation%1.jpg").arg(orientation));
+    if (!QFile::exists(opened)) {
+        QVERIFY(makePicture(opened, {"-quality", "98"}));
+        QVERIFY(exifToolWrite(opened, {QStringLiteral("-IFD0:Orientation#=%1").arg(orientation),
+                                       "-ExifIFD:ExifImageWidth=64", "-ExifIFD:ExifImageHeight=48",
+                                       "-XMP-exif:ExifImageWidth=64", "-XMP-exif:ExifImageHeight=48",
+                                       QStringLiteral("-XMP-tiff:Orientation#=%1").arg(orientation)}));
+    }
+    const QString saved = path(QStringLiteral("upright%1.%2").arg(orientation).arg(format));
+    QVERIFY(openAndSave(opened, saved));
+
+    QImageReader viewer(opened);
+    viewer.setAutoTransform(true);
+    const QImage shown = viewer.read().convertToFormat(QImage::Format_RGB32);
+    QImageReader savedReader(saved);
+    savedReader.setAutoTransform(false);
+    const QImage written = savedReader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(written.size(), shown.size());
+    for (const QPoint corner : {QPoint(2, 2), QPoint(shown.width() - 3, 2), QPoint(2, shown.height() - 3),
+                                QPoint(shown.width() - 3, shown.height() - 3)}) {
+        const QRgb a = shown.pixel(corner);
+        const QRgb b = written.pixel(corner);
+        QVERIFY2(qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40,
+                 qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
+    }
+    const QJsonObject tags = exifToolTags(saved);
+    QCOMPARE(tags.value("IFD0:Orientation").toInt(), 1);
+    QCOMPARE(tags.value("XMP-tiff:Orientation").toInt(), 1);
+    QCOMPARE(tags.value("ExifIFD:ExifImageWidth").toInt(), written.width());
+    QCOMPARE(tags.value("ExifIFD:ExifImageHeight").toInt(), written.height());
+    QCOMPARE(tags.value("XMP-exif:ExifImageWidth").toInt(), written.width());
+    QCOMPARE(tags.value("XMP-exif:ExifImageHeight").toInt(), written.height());
+}
+
+// A save writes one page: over a file of several it would lose the others.
+void SavedMetadataTest::multiPageTiffIsNotReplaced()
+{
+    for (const QString name : {"pages2.tif", "pages3.tif"}) {
+        const QString pages = path(name);
+        QFile file(pages);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        ImageMetadata metadata;
+        const std::unique_ptr<QImage> image(loadImageWithOrientation(pages, &metadata));
+        QVERIFY(image);
+        QVERIFY(!saveImageFile(*image, pages, 95, metadata));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(SavedMetadataTest)
