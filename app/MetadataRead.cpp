@@ -37,10 +37,10 @@ void markXmpUpright(Exiv2::XmpData *xmp)
 // element form.
 QByteArray packetMarkedUpright(QByteArray packet)
 {
-    static const QRegularExpression attribute(QStringLiteral("(tiff:Orientation\\s*=\\s*[\"'])\\s*\\d+\\s*([\"'])"));
-    static const QRegularExpression element(QStringLiteral("(<tiff:Orientation>)\\s*\\d+\\s*(</tiff:Orientation>)"));
+    static const QRegularExpression attribute(QStringLiteral("(?<=tiff:Orientation=[\"'])\\d+(?=[\"'])"));
+    static const QRegularExpression element(QStringLiteral("(?<=<tiff:Orientation>)\\d+(?=</tiff:Orientation>)"));
     QString text = QString::fromUtf8(packet);
-    text.replace(attribute, QStringLiteral("\\g<1>1\\2")).replace(element, QStringLiteral("\\g<1>1\\2"));
+    text.replace(attribute, QStringLiteral("1")).replace(element, QStringLiteral("1"));
     return text.toUtf8();
 }
 

@@ -78,7 +78,8 @@ void setXmp(Exiv2::Image *image, const ImageMetadata &metadata, const QSize &sav
             && packet.size() <= size_t(largestCarriedXmp))
             image->setXmpData(xmp);
     } else if (!metadata.xmpPacket.isEmpty() && metadata.xmpPacket.size() <= largestCarriedXmp) {
-        // A packet Exiv2 could not parse goes out as it came in.
+        // A packet Exiv2 could not parse goes out as it came in (Exiv2's TIFF
+        // writer takes only parsed XMP).
         image->xmpPacket() = metadata.xmpPacket.toStdString();
         image->writeXmpFromPacket(true);
     }

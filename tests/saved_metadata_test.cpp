@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,7 +140,8 @@ bool isPhotosOwn(const QString &warning)
 {
     return warning.contains(QLatin1String("Missing required"))
         || warning.contains(QLatin1String("ComponentsConfiguration is not allowed in TIFF"))
-        || warning.contains(QLatin1String("Non-standard EXIF in PNG Raw profile type exif chunk"));
+        || warning.contains(QLatin1String("Non-standard EXIF in PNG Raw profile type exif chunk"))
+        || warning.contains(QLatin1String("Duplicate XMP property"));
 }
 
 // The bytes of a JPEG's marker segments ahead of the image data, where its
@@ -209,6 +211,7 @@ private slots:
 private:
     // The inputs of the table, made once.
     void makeInputs();
+    void makeXmpInputs();
     QString path(const QString &name) const { return dir.filePath(name); }
     // ImageMagick's picture of the given size, with a mark in its top-left corner.
     bool makePicture(const QString &fileName, const QStringList &extra = {}) const;
@@ -281,6 +284,52 @@ void SavedMetadataTest::makeInputs()
     bytes.replace(tiffHeader + 4, 4, QByteArray("\x7f\xff\x00\x00", 4));
     QVERIFY(file.seek(0));
     QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    makeXmpInputs();
+    // A JPEG's comment and a Photoshop resource block without IPTC: print
+    // resolution 300 dpi, shown in inches.
+    const QString comment = path(QStringLiteral("comment.jpg"));
+    QVERIFY(makePicture(comment));
+    QVERIFY(exifToolWrite(comment, {"-Comment=Shot at dawn"}));
+    const QByteArray resolution("8BIM\x03\xed\0\0\0\0\0\x10\x01\x2c\0\0\0\x01\0\x01\x01\x2c\0\0\0\x01\0\x01", 28);
+    const QByteArray payload = QByteArray("Photoshop 3.0\0", 14) + resolution;
+    QByteArray segment("\xff\xed", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF)).append(payload);
+    QFile jpeg(comment);
+    QVERIFY(jpeg.open(QIODevice::ReadWrite));
+    QByteArray jpegBytes = jpeg.readAll();
+    jpegBytes.insert(2, segment);
+    QVERIFY(jpeg.seek(0));
+    QCOMPARE(jpeg.write(jpegBytes), jpegBytes.size());
+    jpeg.close();
+    QCOMPARE(exifToolTags(comment).value("Photoshop:XResolution").toInt(), 300);
+}
+
+void SavedMetadataTest::makeXmpInputs()
+{
+    // A phone's packet with a property given twice, which Exiv2 cannot parse.
+    const QString packet = path(QStringLiteral("duplicate.xmp"));
+    QFile xmp(packet);
+    QVERIFY(xmp.open(QIODevice::WriteOnly));
+    xmp.write("<?xpacket begin='\xef\xbb\xbf' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+              "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+              "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+              " xmlns:tiff='http://ns.adobe.com/tiff/1.0/' xmp:Rating='3' xmp:Label='Harbour' tiff:Orientation='6'>\n"
+              "<xmp:Rating>4</xmp:Rating>\n</rdf:Description>\n</rdf:RDF></x:xmpmeta>\n"
+              "<?xpacket end='w'?>");
+    xmp.close();
+    QVERIFY(makePicture(path(QStringLiteral("duplicate-xmp.jpg"))));
+    QVERIFY(exifToolWrite(path(QStringLiteral("duplicate-xmp.jpg")), {"-XMP<=" + packet}));
+    // A description too long for one JPEG segment goes to the extended XMP;
+    // an XMP thumbnail beside it.
+    QVERIFY(makePicture(path(QStringLiteral("extended-xmp.jpg"))));
+    QVERIFY(exifToolWrite(path(QStringLiteral("extended-xmp.jpg")),
+                          {"-XMP-dc:Title=Harbour", "-XMP-dc:Description=" + QString(70000, QLatin1Char('w')),
+                           "-XMP-xmp:ThumbnailsFormat=JPEG", "-XMP-xmp:ThumbnailsImage=/9j/4AAQSkZJRgABAQ=="}));
+    // A packet larger than any save carries.
+    QVERIFY(makePicture(path(QStringLiteral("large-xmp.png"))));
+    QVERIFY(exifToolWrite(path(QStringLiteral("large-xmp.png")),
+                          {"-XMP-dc:Description=" + QString(100000, QLatin1Char('w'))}));
 }
 
 void SavedMetadataTest::savedFilesPassOutsideReaders_data()
@@ -288,10 +337,14 @@ void SavedMetadataTest::savedFilesPassOutsideReaders_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("format");
     const QStringList inputs = {"camera.jpg", "camera.png", "camera.tif", "pages2.tif", "pages3.tif",
-                                "iptc-utf8.jpg", "iptc-latin1.jpg", "damaged-exif.jpg"};
+                                "iptc-utf8.jpg", "iptc-latin1.jpg", "damaged-exif.jpg", "duplicate-xmp.jpg",
+                                "comment.jpg"};
     for (const QString &input : inputs) {
-        for (const QString format : {"jpg", "png", "tif"})
-            QTest::newRow(qPrintable(input + " to " + format)) << input << format;
+        for (const QString format : {"jpg", "png", "tif"}) {
+            // Exiv2 writes no XMP packet it cannot parse into a TIFF.
+            if (input != QLatin1String("duplicate-xmp.jpg") || format != QLatin1String("tif"))
+                QTest::newRow(qPrintable(input + " to " + format)) << input << format;
+        }
     }
 }
 
@@ -308,7 +361,10 @@ void SavedMetadataTest::savedFilesPassOutsideReaders()
     QVERIFY(openAndSave(opened, saved));
     const QStringList problems = outsideReaderProblems(saved);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1String("; "))));
-    const QStringList changes = unexpectedTagChanges(opened, saved);
+    QStringList changes = unexpectedTagChanges(opened, saved);
+    // A JPEG's comment and Photoshop resources go into JPEG saves only.
+    if (format != QLatin1String("jpg"))
+        changes = changes.filter(QRegularExpression(QStringLiteral("^(?!vanished (File:Comment|Photoshop:))")));
     QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1String("; "))));
     QCOMPARE(QImageReader(saved).read().colorSpace(), QImageReader(opened).read().colorSpace());
 
@@ -373,9 +429,24 @@ void SavedMetadataTest::savedTagsReadAsTheyShould_data()
         QTest::newRow("pages, no strips in exif" + in) << "pages3.tif" << format << "IFD2:StripOffsets" << "";
         QTest::newRow("pages, no later page" + in) << "pages3.tif" << format << "IFD1:SubfileType" << "";
         QTest::newRow("pages, artist kept" + in) << "pages3.tif" << format << "IFD0:Artist" << "Ann";
+        if (format != QLatin1String("tif")) {
+            QTest::newRow("unparsable xmp kept" + in) << "duplicate-xmp.jpg" << format << "XMP-xmp:Label"
+                                                      << "Harbour";
+            QTest::newRow("unparsable xmp upright" + in) << "duplicate-xmp.jpg" << format
+                                                         << "XMP-tiff:Orientation" << "1";
+        }
+        QTest::newRow("extended xmp, main packet kept" + in) << "extended-xmp.jpg" << format << "XMP-dc:Title"
+                                                             << "Harbour";
+        QTest::newRow("extended xmp, no dangling pointer" + in) << "extended-xmp.jpg" << format
+                                                                << "XMP-xmpNote:HasExtendedXMP" << "";
+        QTest::newRow("xmp thumbnail removed" + in) << "extended-xmp.jpg" << format << "XMP-xmp:Thumbnails" << "";
+        QTest::newRow("large xmp left out" + in) << "large-xmp.png" << format << "XMP-dc:Description" << "";
     }
     QTest::newRow("pages, tiff layout not carried to jpg") << "pages3.tif" << "jpg" << "IFD0:StripOffsets" << "";
     QTest::newRow("pages, tiff layout not carried to png") << "pages3.tif" << "png" << "IFD0:BitsPerSample" << "";
+    QTest::newRow("jpeg comment kept") << "comment.jpg" << "jpg" << "File:Comment" << "Shot at dawn";
+    QTest::newRow("photoshop resources kept") << "comment.jpg" << "jpg" << "Photoshop:XResolution" << "300";
+    QTest::newRow("photoshop units kept") << "comment.jpg" << "jpg" << "Photoshop:DisplayedUnitsX" << "1";
     QTest::newRow("png profile named") << "camera.png" << "png" << "PNG:ProfileName" << "ICC Profile";
     QTest::newRow("jpeg profile to png named") << "camera.jpg" << "png" << "PNG:ProfileName" << "ICC Profile";
 }
