@@ -1,6 +1,9 @@
 #include "app/ImageFiles.h"
+#include "app/HugePageImage.h"
 #include "app/ImageMetadata.h"
-#include "document/HugePages.h"
+#include "app/MetadataRead.h"
+#include "app/MetadataWrite.h"
+#include "app/MultiPageFiles.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,192 +15,15 @@
 #include <QSaveFile>
 #include <QSize>
 #include <QString>
-#include <QStringList>
-#include <QTransform>
 
 #include <unistd.h>
 
-#include <exiv2/exiv2.hpp>
-
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <limits>
 #include <memory>
 
 namespace {
-
-// Exiv2 writes its warnings to stderr by default; metadata problems are never
-// reported, so its log stays silent.
-void muteExiv2Log()
-{
-    static const bool muted = [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        return true;
-    }();
-    Q_UNUSED(muted)
-}
-
-// Exiv2 has no wide-character path API on Linux: it takes the name in the local
-// 8-bit encoding, as QFile does. The absolute path keeps Exiv2 from taking a
-// relative name that starts like "http:" or "data:" for a remote resource.
-std::unique_ptr<Exiv2::Image> openForMetadata(const QString &fileName)
-{
-    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
-    return std::unique_ptr<Exiv2::Image>(
-        Exiv2::ImageFactory::open(path.toStdString(), false).release());
-}
-
-std::unique_ptr<Exiv2::Image> openForMetadata(const QByteArray &bytes)
-{
-    return std::unique_ptr<Exiv2::Image>(
-        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
-                                  bytes.size()).release());
-}
-
-// A photo-sized image on huge pages, laid out as Qt lays out its own: the first
-// touch of a fresh buffer costs a page fault per 4 KB, on a virtual machine more
-// than decoding or turning the pixels. Null when the memory is not to be had.
-QImage imageOnHugePages(const QSize &size, QImage::Format format)
-{
-    if (size.isEmpty() || format == QImage::Format_Invalid)
-        return QImage();
-    const qint64 bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (size.width() * bitsPerPixel + 31) / 32 * 4;
-    if (bytesPerLine > std::numeric_limits<int>::max())
-        return QImage();
-    void *data = allocateHugePages(size_t(bytesPerLine) * size_t(size.height()));
-    if (!data)
-        return QImage();
-    QImage image(static_cast<uchar *>(data), size.width(), size.height(), int(bytesPerLine), format,
-                 freeHugePages, data);
-    if (image.isNull())
-        freeHugePages(data);
-    return image;
-}
-
-// The source pixel for the first pixel of a target row, and the step to the
-// source of the next one, for a clockwise turn by rotation degrees (the mapping
-// of QImage::transformed).
-struct SourceWalk {
-    const uchar *start;
-    qsizetype step;
-};
-
-SourceWalk sourceWalk(const QImage &from, int targetRow, qsizetype pixelBytes, int rotation)
-{
-    const uchar *bits = from.constBits();
-    const qsizetype line = from.bytesPerLine();
-    switch (rotation) {
-    case 90:
-        return {bits + (from.height() - 1) * line + targetRow * pixelBytes, -line};
-    case 180:
-        return {bits + (from.height() - 1 - targetRow) * line + (from.width() - 1) * pixelBytes, -pixelBytes};
-    default: // 270
-        return {bits + (from.width() - 1 - targetRow) * pixelBytes, line};
-    }
-}
-
-// Copies from into the turned image, in tiles that keep the strided side in cache.
-template <typename Pixel>
-void turnPixels(const QImage &from, QImage *to, int rotation)
-{
-    const int tile = 64;
-    uchar *target = to->bits();
-    const qsizetype targetLine = to->bytesPerLine();
-    for (int top = 0; top < to->height(); top += tile) {
-        const int bottom = std::min(to->height(), top + tile);
-        for (int left = 0; left < to->width(); left += tile) {
-            const int right = std::min(to->width(), left + tile);
-            for (int y = top; y < bottom; ++y) {
-                const SourceWalk walk = sourceWalk(from, y, sizeof(Pixel), rotation);
-                auto *row = reinterpret_cast<Pixel *>(target + y * targetLine);
-                const uchar *source = walk.start + left * walk.step;
-                for (int x = left; x < right; ++x, source += walk.step)
-                    row[x] = *reinterpret_cast<const Pixel *>(source);
-            }
-        }
-    }
-}
-
-// The bytes of one pixel for the formats turned here: whole-byte pixels without
-// a palette. 0 for the rest.
-int turnablePixelBytes(const QImage &image)
-{
-    const int depth = image.depth();
-    const bool wholeBytes = depth == 8 || depth == 16 || depth == 32 || depth == 64;
-    return wholeBytes && image.colorCount() == 0 ? depth / 8 : 0;
-}
-
-// image turned clockwise by 90, 180 or 270 degrees, with the metadata that
-// QImage::transformed keeps; null without memory for it.
-QImage turned(const QImage &image, int rotation)
-{
-    const int pixelBytes = turnablePixelBytes(image);
-    const QSize size = rotation == 180 ? image.size() : image.size().transposed();
-    QImage result = pixelBytes ? imageOnHugePages(size, image.format()) : QImage();
-    if (result.isNull())
-        return image.transformed(QTransform().rotate(rotation), Qt::FastTransformation);
-    result.setDotsPerMeterX(image.dotsPerMeterX());
-    result.setDotsPerMeterY(image.dotsPerMeterY());
-    result.setDevicePixelRatio(image.devicePixelRatio());
-    const QStringList keys = image.textKeys();
-    for (const QString &key : keys)
-        result.setText(key, image.text(key));
-    switch (pixelBytes) {
-    case 1:
-        turnPixels<quint8>(image, &result, rotation);
-        break;
-    case 2:
-        turnPixels<quint16>(image, &result, rotation);
-        break;
-    case 4:
-        turnPixels<quint32>(image, &result, rotation);
-        break;
-    default:
-        turnPixels<quint64>(image, &result, rotation);
-        break;
-    }
-    return result;
-}
-
-int rotationFor(long orientation)
-{
-    switch (orientation) {
-    case 3:
-        return 180;
-    case 6:
-        return 90;
-    case 8:
-        return 270;
-    default: // mirrored and unknown values stay as read
-        return 0;
-    }
-}
-
-// Turns *image upright and records that in the orientation datum.
-void applyOrientation(QImage *image, Exiv2::ExifData *exifData)
-{
-    const auto datum = exifData->findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-    if (datum == exifData->end())
-        return;
-    const long orientation = datum->count() > 0 ? datum->toLong(0) : 0;
-    if (orientation == 1 && datum->typeId() == Exiv2::unsignedShort)
-        return;
-    const int rotation = rotationFor(orientation);
-    if (rotation != 0) {
-        const QImage upright = turned(*image, rotation);
-        // Without memory for the turned copy the pixels stay as read and the
-        // datum keeps saying how to show them.
-        if (upright.isNull())
-            return;
-        *image = upright;
-    }
-    // A SHORT, as EXIF defines the tag: read from the text "1", a value stored
-    // with another type (a rational 6/1, say) would stay as it was or read back
-    // as something else.
-    *datum = uint16_t(1);
-}
 
 QByteArray writerFormat(const QString &fileName)
 {
@@ -228,64 +54,6 @@ bool encodeImage(const QImage &image, const QByteArray &format, int quality, QBy
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     return writer.write(barePixels(image));
-}
-
-Exiv2::IptcData withProgramIptc(Exiv2::IptcData iptc)
-{
-    // The plain name, not the ISO 2022 escape sequence that IPTC defines for UTF-8.
-    iptc["Iptc.Envelope.CharacterSet"].setValue("UTF-8");
-    iptc["Iptc.Application2.Program"].setValue("Fillora");
-    return iptc;
-}
-
-void setIccProfile(Exiv2::Image *image, const QByteArray &profile)
-{
-    if (profile.isEmpty()) {
-        image->clearIccProfile();
-        return;
-    }
-    Exiv2::DataBuf buffer(reinterpret_cast<const Exiv2::byte *>(profile.constData()), profile.size());
-    try {
-        image->setIccProfile(buffer, true);
-    } catch (const std::exception &) {
-        // A profile whose header contradicts its length would make a damaged file.
-        image->clearIccProfile();
-    }
-}
-
-// The encoded image with the metadata added, or empty when Exiv2 cannot add them
-// (BMP, EXIF too large for a JPEG segment, damaged EXIF).
-QByteArray withMetadata(const QByteArray &encoded, const ImageMetadata &metadata)
-{
-    muteExiv2Log();
-    try {
-        const auto image = openForMetadata(encoded);
-        if (!image)
-            return {};
-        // Whatever the encoder wrote is read first, so that writing replaces only
-        // what is set here.
-        image->readMetadata();
-        Exiv2::ExifData exif = metadata.exif;
-        if (!exif.empty())
-            Exiv2::ExifThumb(exif).erase();
-        image->setExifData(exif);
-        image->setIptcData(withProgramIptc(metadata.iptc));
-        image->setXmpData(metadata.xmp);
-        setIccProfile(image.get(), metadata.iccProfile);
-        image->writeMetadata();
-
-        // The memory buffer holds the rewritten file; one copy takes it out.
-        Exiv2::BasicIo &io = image->io();
-        const auto size = static_cast<int>(io.size());
-        if (io.open() != 0 || size <= 0)
-            return {};
-        const QByteArray bytes(reinterpret_cast<const char *>(io.mmap()), size);
-        io.munmap();
-        io.close();
-        return bytes;
-    } catch (const std::exception &) {
-        return {};
-    }
 }
 
 std::atomic<qint64> saveFaultAfterBytes{-1};
@@ -340,42 +108,6 @@ bool pngChunksFitFile(const QString &fileName)
         offset += chunkFrame + length;
     }
     return true;
-}
-
-// Photos whose EXIF orientation was applied must not be turned again by a viewer
-// that reads the XMP copy of it.
-void markXmpUpright(Exiv2::XmpData *xmp)
-{
-    const auto datum = xmp->findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
-    if (datum != xmp->end())
-        datum->setValue("1");
-}
-
-QByteArray iccProfileOf(Exiv2::Image *image)
-{
-    if (!image->iccProfileDefined())
-        return {};
-    const Exiv2::DataBuf *profile = image->iccProfile();
-    return QByteArray(reinterpret_cast<const char *>(profile->pData_), int(profile->size_));
-}
-
-void readMetadata(const QString &fileName, QImage *image, ImageMetadata *metadata)
-{
-    muteExiv2Log();
-    try {
-        const auto file = openForMetadata(fileName);
-        if (!file)
-            return;
-        file->readMetadata();
-        metadata->iccProfile = iccProfileOf(file.get());
-        metadata->iptc = file->iptcData();
-        metadata->xmp = file->xmpData();
-        metadata->exif = file->exifData();
-        applyOrientation(image, &metadata->exif);
-        markXmpUpright(&metadata->xmp);
-    } catch (const std::exception &) {
-        // The image as far as it was turned; the metadata as far as copied.
-    }
 }
 
 // Bytes per pixel that an open photo needs through a fill: a process holding
@@ -463,16 +195,19 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
         return nullptr;
     auto image = std::make_unique<QImage>(std::move(read));
     metadata->clear();
-    readMetadata(fileName, image.get(), metadata);
+    readFileMetadata(fileName, image.get(), metadata);
     return image.release();
 }
 
 bool saveImageFile(const QImage &image, const QString &fileName, int quality, const ImageMetadata &metadata)
 {
+    // One page written over a file of several would lose the others.
+    if (isMultiPageFile(fileName))
+        return false;
     QByteArray encoded;
     if (!encodeImage(image, writerFormat(fileName), quality, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, metadata);
+    const QByteArray complete = withMetadata(encoded, image.size(), metadata);
     return replaceFile(fileName, complete.isEmpty() ? encoded : complete);
 }
 

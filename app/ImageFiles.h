@@ -26,8 +26,8 @@ qint64 maxImagePixels();
 // reason in *failure when given.
 QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFailure *failure = nullptr);
 
-// Reads fileName as an image, turned upright by its EXIF orientation (3, 6 and 8
-// turn it; any value other than 1 then reads 1), and replaces *metadata by what
+// Reads fileName as an image, turned and mirrored upright by its EXIF orientation
+// (any value other than 1 then reads 1), and replaces *metadata by what
 // the file carries besides the pixels. Returns a new image that the caller owns,
 // or null when the file cannot be read (the reason in *failure when given).
 // Metadata errors are swallowed: the image comes back as far as it was turned.
@@ -35,13 +35,14 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
                                  ReadFailure *failure = nullptr);
 
 // Writes image to fileName in the format its suffix names (JPEG with the given
-// quality), carrying metadata where the format allows: the EXIF data without
-// their thumbnail (it shows the picture before editing), the file's IPTC datasets
-// with the program's two set on top, the XMP packet and the colour profile.
+// quality), carrying metadata where the format allows: the primary image's EXIF
+// data without their thumbnail (it shows the picture before editing), the file's
+// IPTC datasets with the program's two set on top, the XMP packet and the colour
+// profile, and a JPEG's comment and Photoshop resources into a JPEG.
 // Metadata that cannot be added are left out silently; the image's own text keys
 // are never written. The file is replaced only once the whole encoded image is
 // written: on false (unknown suffix, encoder failure, a target that cannot be
-// written) any existing file is untouched.
+// written, a target of several pages) any existing file is untouched.
 bool saveImageFile(const QImage &image, const QString &fileName, int quality, const ImageMetadata &metadata);
 
 // Writes a mask layer's image as PNG, as Qt's writer encodes it by default and

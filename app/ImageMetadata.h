@@ -12,13 +12,19 @@ struct ImageMetadata
     Exiv2::ExifData exif;     // orientation already 1 once the pixels are upright
     Exiv2::IptcData iptc;     // the file's own datasets; saves set the program's on top
     Exiv2::XmpData xmp;
+    QByteArray xmpPacket;     // the packet as read, carried when Exiv2 could not parse it
     QByteArray iccProfile;    // empty when the photo has none
+    QByteArray jpegComment;   // a JPEG's comment segment
+    QByteArray photoshopResources; // a JPEG's Photoshop resource block (print settings, slices)
 
     void clear()
     {
         exif.clear();
         iptc.clear();
         xmp.clear();
+        xmpPacket.clear();
         iccProfile.clear();
+        jpegComment.clear();
+        photoshopResources.clear();
     }
 };

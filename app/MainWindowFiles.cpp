@@ -6,6 +6,7 @@
 #include "app/LoadedPixels.h"
 
 #include "app/MessageDlg.h"
+#include "app/MultiPageFiles.h"
 #include "app/QualityDlg.h"
 #include "document/Document.h"
 #include "document/Donor.h"
@@ -236,8 +237,9 @@ bool MainWindow::maybeSave()
 
 bool MainWindow::save()
 {
-    // A pasted image has no file to write to.
-    if (windowFilePath().isEmpty())
+    // A pasted image has no file to write to; a file of several pages is not
+    // replaced by the one page that a save writes.
+    if (windowFilePath().isEmpty() || isMultiPageFile(windowFilePath()))
         return saveAs();
     return saveFile(windowFilePath(), QualityDlg::savedQuality());
 }

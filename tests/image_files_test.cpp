@@ -242,8 +242,7 @@ void verifyProgramIptc(const Exiv2::IptcData &iptc)
     QCOMPARE(int(iptc.count()), 2);
     auto datum = iptc.begin();
     QCOMPARE(QString::fromStdString(datum->key()), QStringLiteral("Iptc.Envelope.CharacterSet"));
-    QCOMPARE(QByteArray::fromStdString(datum->toString()), QByteArray("UTF-8"));
-    QCOMPARE(int(datum->size()), 5);
+    QCOMPARE(QByteArray::fromStdString(datum->toString()), QByteArray("\x1b%G"));
     ++datum;
     QCOMPARE(QString::fromStdString(datum->key()), QStringLiteral("Iptc.Application2.Program"));
     QCOMPARE(QString::fromStdString(datum->toString()), QStringLiteral("Fillora"));
@@ -337,7 +336,10 @@ void ImageFilesTest::loadTurnsByOrientation_data()
     QTest::newRow("jpeg, 3: half turn") << jpg << "3" << shortType << photoSize << Corner::BottomRight;
     QTest::newRow("jpeg, 6: clockwise") << jpg << "6" << shortType << turned << Corner::TopRight;
     QTest::newRow("jpeg, 8: anticlockwise") << jpg << "8" << shortType << turned << Corner::BottomLeft;
-    QTest::newRow("jpeg, 2: mirrored, not turned") << jpg << "2" << shortType << photoSize << Corner::TopLeft;
+    QTest::newRow("jpeg, 2: mirrored") << jpg << "2" << shortType << photoSize << Corner::TopRight;
+    QTest::newRow("jpeg, 4: flipped") << jpg << "4" << shortType << photoSize << Corner::BottomLeft;
+    QTest::newRow("jpeg, 5: transposed") << jpg << "5" << shortType << turned << Corner::TopLeft;
+    QTest::newRow("jpeg, 7: transversed") << jpg << "7" << shortType << turned << Corner::BottomRight;
     QTest::newRow("jpeg, 9: unknown") << jpg << "9" << shortType << photoSize << Corner::TopLeft;
     QTest::newRow("jpeg, no value") << jpg << " " << shortType << photoSize << Corner::TopLeft;
     QTest::newRow("jpeg, 6 as a rational") << jpg << "6/1" << int(Exiv2::unsignedRational) << turned
@@ -681,7 +683,7 @@ void ImageFilesTest::saveKeepsProfileXmpAndIptc()
     QCOMPARE(iptcText(saved.iptc, "Iptc.Application2.Keywords"), QStringLiteral("harbour"));
     QCOMPARE(iptcText(saved.iptc, "Iptc.Application2.Caption"), QStringLiteral("Boats at dawn"));
     QCOMPARE(iptcText(saved.iptc, "Iptc.Application2.Program"), QStringLiteral("Fillora"));
-    QCOMPARE(iptcText(saved.iptc, "Iptc.Envelope.CharacterSet"), QStringLiteral("UTF-8"));
+    QCOMPARE(iptcText(saved.iptc, "Iptc.Envelope.CharacterSet"), QStringLiteral("\x1b%G"));
     QCOMPARE(exifText(saved.exif, "Exif.Image.Orientation"), QStringLiteral("1"));
     QCOMPARE(exifText(saved.exif, "Exif.Image.Make"), QStringLiteral("Lumora"));
     QVERIFY(!hasThumbnail(saved.exif));

@@ -182,7 +182,7 @@ void SessionTest::oneSession()
     QVERIFY(!w->isWindowModified());
     saveAs(w, png, QStringLiteral("PNG (*.png)"), false);
 
-    const QStringList iptc = {QStringLiteral("Iptc.Envelope.CharacterSet=UTF-8"),
+    const QStringList iptc = {QStringLiteral("Iptc.Envelope.CharacterSet=\x1b%G"),
                               QStringLiteral("Iptc.Application2.Program=Fillora")};
     for (const QString &saved : {jpeg, png}) {
         const SavedMetadata metadata = metadataOf(saved);

@@ -1,0 +1,128 @@
+#include "app/MetadataWrite.h"
+#include "app/CarriedExif.h"
+#include "app/Exiv2Access.h"
+#include "app/ImageMetadata.h"
+#include "app/JpegSegments.h"
+#include "app/PngChunks.h"
+
+#include <QByteArray>
+#include <QSize>
+
+#include <exiv2/exiv2.hpp>
+
+#include <exception>
+#include <string>
+
+namespace {
+
+Exiv2::IptcData withProgramIptc(Exiv2::IptcData iptc)
+{
+    // ISO 2022's escape sequence for UTF-8, the way IPTC names it; the carried
+    // datasets were made UTF-8 when they were read.
+    iptc["Iptc.Envelope.CharacterSet"].setValue("\x1b%G");
+    iptc["Iptc.Application2.Program"].setValue("Fillora");
+    return iptc;
+}
+
+void setIccProfile(Exiv2::Image *image, const QByteArray &profile)
+{
+    if (profile.isEmpty()) {
+        image->clearIccProfile();
+        return;
+    }
+    Exiv2::DataBuf buffer(reinterpret_cast<const Exiv2::byte *>(profile.constData()), profile.size());
+    try {
+        image->setIccProfile(buffer, true);
+    } catch (const std::exception &) {
+        // A profile whose header contradicts its length would make a damaged file.
+        image->clearIccProfile();
+    }
+}
+
+void eraseKeysStartingWith(Exiv2::XmpData *xmp, const std::string &prefix)
+{
+    for (auto datum = xmp->begin(); datum != xmp->end();) {
+        if (datum->key().compare(0, prefix.size(), prefix) == 0)
+            datum = xmp->erase(datum);
+        else
+            ++datum;
+    }
+}
+
+void setXmpSize(Exiv2::XmpData *xmp, const char *key, int size)
+{
+    const auto datum = xmp->findKey(Exiv2::XmpKey(key));
+    if (datum != xmp->end())
+        datum->setValue(std::to_string(size));
+}
+
+// The XMP of the loaded photo as a save carries it: without the thumbnail (the
+// picture before editing) and the pointer to an extension that is not carried,
+// with the saved size.
+Exiv2::XmpData carriedXmp(Exiv2::XmpData xmp, const QSize &savedSize)
+{
+    eraseKeysStartingWith(&xmp, "Xmp.xmp.Thumbnails");
+    eraseKeysStartingWith(&xmp, "Xmp.xmpNote.HasExtendedXMP");
+    setXmpSize(&xmp, "Xmp.exif.PixelXDimension", savedSize.width());
+    setXmpSize(&xmp, "Xmp.exif.PixelYDimension", savedSize.height());
+    return xmp;
+}
+
+void setXmp(Exiv2::Image *image, const ImageMetadata &metadata, const QSize &savedSize)
+{
+    image->clearXmpData();
+    if (!metadata.xmp.empty()) {
+        const Exiv2::XmpData xmp = carriedXmp(metadata.xmp, savedSize);
+        std::string packet;
+        if (Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat) == 0
+            && packet.size() <= size_t(largestCarriedXmp))
+            image->setXmpData(xmp);
+    } else if (!metadata.xmpPacket.isEmpty() && metadata.xmpPacket.size() <= largestCarriedXmp) {
+        // A packet Exiv2 could not parse goes out as it came in (Exiv2's TIFF
+        // writer takes only parsed XMP).
+        image->xmpPacket() = metadata.xmpPacket.toStdString();
+        image->writeXmpFromPacket(true);
+    }
+}
+
+// The source's Photoshop resources go in before Exiv2 writes, which replaces
+// only their IPTC block.
+QByteArray withPhotoshopResources(const QByteArray &encoded, const QByteArray &resources)
+{
+    static const QByteArray photoshop("Photoshop 3.0\0", 14);
+    return JpegSegments::with(JpegSegments::without(encoded, 0xED, photoshop), 0xED, photoshop, resources);
+}
+
+} // namespace
+
+QByteArray withMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata)
+{
+    muteExiv2Log();
+    try {
+        const auto image = openForMetadata(withPhotoshopResources(encoded, metadata.photoshopResources));
+        if (!image)
+            return {};
+        // Whatever the encoder wrote is read first, so that writing replaces only
+        // what is set here.
+        image->readMetadata();
+        image->setExifData(carriedExif(metadata.exif, savedSize));
+        image->setIptcData(withProgramIptc(metadata.iptc));
+        setXmp(image.get(), metadata, savedSize);
+        setIccProfile(image.get(), metadata.iccProfile);
+        if (image->imageType() == Exiv2::ImageType::jpeg)
+            image->setComment(metadata.jpegComment.toStdString());
+        image->writeMetadata();
+
+        // The memory buffer holds the rewritten file; one copy takes it out.
+        Exiv2::BasicIo &io = image->io();
+        const auto size = static_cast<int>(io.size());
+        if (io.open() != 0 || size <= 0)
+            return {};
+        const QByteArray bytes(reinterpret_cast<const char *>(io.mmap()), size);
+        io.munmap();
+        io.close();
+        return PngChunks::withNamedIccProfile(bytes, "ICC Profile");
+    } catch (const std::exception &) {
+        return {};
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class QByteArray;
+class QSize;
+struct ImageMetadata;
+
+// The largest XMP packet a save carries, in every format alike: what one JPEG
+// segment holds. A larger packet is left out.
+constexpr int largestCarriedXmp = 60000;
+
+// The encoded image of savedSize pixels with the metadata added, or empty when
+// Exiv2 cannot add them (BMP, EXIF too large for a JPEG segment, damaged EXIF).
+QByteArray withMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata);
