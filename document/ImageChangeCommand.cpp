@@ -2,10 +2,13 @@
 
 #include "document/ImageLayer.h"
 #include "document/ImageRegions.h"
+#include "document/RegionSnapshot.h"
+#include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
 #include "document/SnapshotFolder.h"
 #include "view/MainView.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -19,14 +22,29 @@ constexpr int fastPngQuality = 85;
 
 SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
 {
-    // A rectangle off the photo could never be pasted back: refuse it now, not at undo.
-    if (!rect.isValid() || !image.rect().contains(rect))
-        return nullptr;
-    const QImage region = image.copy(rect);
-    if (region.isNull())
-        return nullptr;
+    return RegionSnapshot::take(image, rect).file.release();
+}
+
+QByteArray encodeSnapshot(const QImage &region)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (region.isNull() || !buffer.open(QIODevice::WriteOnly))
+        return QByteArray();
+    QImageWriter writer(&buffer, "PNG");
+    // The fastest zlib level: a snapshot lives only as long as the history, and
+    // the default level takes several times as long on a large fill.
+    writer.setQuality(fastPngQuality);
+    if (!writer.write(region))
+        return QByteArray();
+    buffer.close();
+    return png;
+}
+
+SnapshotFile *writeSnapshotFile(const QByteArray &png)
+{
     const QString folder = SnapshotFolder::path();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || png.isEmpty())
         return nullptr;
     QString fileName;
     {
@@ -34,11 +52,7 @@ SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
         QTemporaryFile file(folder + QStringLiteral("/snapshot-XXXXXX.png"));
         if (!file.open())
             return nullptr;
-        QImageWriter writer(&file, "PNG");
-        // The fastest zlib level: a snapshot lives only as long as the history, and
-        // the default level takes several times as long on a large fill.
-        writer.setQuality(fastPngQuality);
-        const bool written = writer.write(region);
+        const bool written = file.write(png) == png.size();
         const bool flushed = file.flush();
         if (!written || !flushed || file.error() != QFileDevice::NoError)
             return nullptr;
@@ -49,16 +63,21 @@ SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect)
 }
 
 ImageChangeCommand::ImageChangeCommand(ImageLayer *layer, SnapshotFile *before,
-                                       SnapshotFile *after, const QRect &rect)
+                                       SnapshotFile *after, const QRect &rect, SnapshotCache *cache)
     : layer(layer)
     , before(before)
     , after(after)
     , rect(rect)
+    , cache(cache)
 {
 }
 
 ImageChangeCommand::~ImageChangeCommand()
 {
+    if (cache) {
+        cache->remove(before);
+        cache->remove(after);
+    }
     delete before;
     delete after;
 }
@@ -93,19 +112,33 @@ bool ImageChangeCommand::apply(const SnapshotFile *snapshot)
 {
     if (!snapshot || !layer->image)
         return false;
-    QFile file(snapshot->fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&file, "PNG");
-    const QImage image = reader.read();
-    file.close();
+    QImage image = cache ? cache->find(snapshot) : QImage();
+    if (image.isNull()) {
+        image = pixelsOf(snapshot);
+        if (cache && fits(image))
+            cache->insert(snapshot, image);
+    }
     // A damaged or foreign snapshot would make the paste read or write out of bounds.
-    const QImage &photo = *layer->image;
-    if (image.depth() != 32 || image.size() != rect.size() || photo.depth() != 32
-        || !photo.rect().contains(rect))
+    if (!fits(image))
         return false;
     pasteImage(*layer->image, image, rect);
     if (layer->view)
         layer->view->updateImageRect(rect);
     return true;
+}
+
+QImage ImageChangeCommand::pixelsOf(const SnapshotFile *snapshot) const
+{
+    QFile file(snapshot->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&file, "PNG");
+    return reader.read();
+}
+
+bool ImageChangeCommand::fits(const QImage &image) const
+{
+    const QImage &photo = *layer->image;
+    return image.depth() == 32 && image.size() == rect.size() && photo.depth() == 32
+           && photo.rect().contains(rect);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QUndoCommand>
 
 class ImageLayer;
 class QImage;
+class SnapshotCache;
 class SnapshotFile;
 
 // Writes the rectangle of image into a new PNG file in the process's snapshot folder
@@ -17,20 +19,29 @@ class SnapshotFile;
 // removes the file.
 SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
 
+// The two halves of saveRegionToTempFile, for a caller that encodes on one thread
+// and keeps the pixels: the PNG form of a snapshot (empty when it cannot be
+// encoded), and that form written into a new snapshot file (null, with nothing
+// left on disk, when it cannot be written whole). Both are safe on any thread.
+QByteArray encodeSnapshot(const QImage &region);
+SnapshotFile *writeSnapshotFile(const QByteArray &png);
+
 // Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's
-// before and after). Owns both files; deleting them removes them from disk.
+// before and after). Owns both files; deleting them removes them from disk. With a
+// cache, a snapshot's pixels are taken from it when it holds them, and a snapshot
+// read from its file is kept there.
 class ImageChangeCommand : public QUndoCommand
 {
 public:
     ImageChangeCommand(ImageLayer *layer, SnapshotFile *before, SnapshotFile *after,
-                       const QRect &rect);
+                       const QRect &rect, SnapshotCache *cache = nullptr);
     ~ImageChangeCommand() override;
 
     void redo() override;
     void undo() override;
 
     // Pastes the snapshot into the photo at rect. Returns false, changing nothing, when
-    // the file cannot be read or does not hold a 32-bit image of exactly rect's size.
+    // neither the cache nor the file holds a 32-bit image of exactly rect's size.
     bool apply(const SnapshotFile *snapshot);
 
     // The snapshot that the last undo or redo could not paste, if any. The stack
@@ -47,8 +58,11 @@ public:
     SnapshotFile *before = nullptr;   // owned
     SnapshotFile *after = nullptr;    // owned
     QRect rect;
+    SnapshotCache *cache = nullptr;   // not owned; may be null
 
 private:
+    QImage pixelsOf(const SnapshotFile *snapshot) const;
+    bool fits(const QImage &image) const;
     void note(bool applied, const SnapshotFile *snapshot, bool onUndo);
 
     mutable Unread unread;   // taken, and so cleared, through a const stack

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLockFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 
 #include <memory>
@@ -82,6 +84,9 @@ QString SnapshotFolder::prefix()
 
 QString SnapshotFolder::path()
 {
+    // Fill workers write their snapshots from the worker thread.
+    static QMutex guard;
+    const QMutexLocker locked(&guard);
     return ownFolders().folderUnder(QDir::tempPath());
 }
 

@@ -10,7 +10,7 @@ class SnapshotFolder
 {
 public:
     // The folder under the current temporary folder, made on first use; empty
-    // when it cannot be made there.
+    // when it cannot be made there. Safe on any thread.
     static QString path();
 
     // Removes the snapshot folders under the temporary folder whose process has
