@@ -123,7 +123,8 @@ void MainWindow::commitResult(FilloraWorker *run)
     if (!before.isComplete() || !after.isComplete()) {
         // Without both snapshots the change could not be undone: keep the photo and the marks.
         progressDialog->reset();
-        filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(QDir::tempPath())));
+        const QString failedName = before.isComplete() ? after.failedName : before.failedName;
+        filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(failedName)));
         return;
     }
     SnapshotCache &cache = document->snapshotCache;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QUndoCommand>
@@ -10,21 +9,14 @@ class QImage;
 class SnapshotCache;
 class SnapshotFile;
 
-// Writes the rectangle of image into a new PNG file in the process's snapshot folder
-// (under the temporary folder) and lets go
-// of the file's descriptor, so that many snapshots do not hold many open files. Returns
-// null, with nothing left on disk, when the rectangle is empty or not inside the image,
-// the file could not be created or the image not written whole; the caller then must not
-// build a command from it (and shows its error). The caller owns the result; deleting it
-// removes the file.
-SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect);
-
-// The two halves of saveRegionToTempFile, for a caller that encodes on one thread
-// and keeps the pixels: the PNG form of a snapshot (empty when it cannot be
-// encoded), and that form written into a new snapshot file (null, with nothing
-// left on disk, when it cannot be written whole). Both are safe on any thread.
-QByteArray encodeSnapshot(const QImage &region);
-SnapshotFile *writeSnapshotFile(const QByteArray &png);
+// Writes the rectangle of image into a new PNG file in the process's private snapshot
+// folder and lets go of the file's descriptor, so that many snapshots do not hold many
+// open files. Returns null, with nothing left on disk, when the rectangle is empty or
+// not inside the image, the file could not be created or the image not written whole;
+// the caller then must not build a command from it (and shows its error, naming
+// failedName: the file, or the folder, that could not be written). The caller owns
+// the result; deleting it removes the file.
+SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect, QString *failedName = nullptr);
 
 // Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's
 // before and after). Owns both files; deleting them removes them from disk. With a
@@ -41,7 +33,8 @@ public:
     void undo() override;
 
     // Pastes the snapshot into the photo at rect. Returns false, changing nothing, when
-    // neither the cache nor the file holds a 32-bit image of exactly rect's size.
+    // neither the cache nor the file holds a 32-bit image of exactly rect's size (a
+    // file no longer this user's own regular file holds none).
     bool apply(const SnapshotFile *snapshot);
 
     // The snapshot that the last undo or redo could not paste, if any. The stack
@@ -61,7 +54,6 @@ public:
     SnapshotCache *cache = nullptr;   // not owned; may be null
 
 private:
-    QImage pixelsOf(const SnapshotFile *snapshot) const;
     bool fits(const QImage &image) const;
     void note(bool applied, const SnapshotFile *snapshot, bool onUndo);
 

@@ -1,6 +1,6 @@
 #include "document/RegionSnapshot.h"
 
-#include "document/ImageChangeCommand.h"
+#include "document/SnapshotFile.h"
 
 RegionSnapshot RegionSnapshot::take(const QImage &image, const QRect &rect)
 {
@@ -9,8 +9,10 @@ RegionSnapshot RegionSnapshot::take(const QImage &image, const QRect &rect)
     if (!rect.isValid() || !image.rect().contains(rect))
         return snapshot;
     snapshot.pixels = image.copy(rect);
-    const QByteArray png = encodeSnapshot(snapshot.pixels);
+    if (snapshot.pixels.isNull())
+        return snapshot;
+    const QByteArray png = SnapshotFile::encode(snapshot.pixels);
     if (!png.isEmpty())
-        snapshot.file.reset(writeSnapshotFile(png));
+        snapshot.file.reset(SnapshotFile::create(png, &snapshot.failedName));
     return snapshot;
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <memory>
 
@@ -14,6 +15,7 @@ struct RegionSnapshot
 {
     QImage pixels;                        // the rectangle's pixels
     std::unique_ptr<SnapshotFile> file;   // null when it could not be made
+    QString failedName;                   // then the file or folder that could not be written
 
     bool isComplete() const { return file && !pixels.isNull(); }
 

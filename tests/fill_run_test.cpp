@@ -4,6 +4,7 @@
 #include "document/ImageChangeCommand.h"
 #include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
+#include "document/SnapshotFolder.h"
 #include "document/GuideLayer.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
@@ -37,6 +38,10 @@
 
 #include <memory>
 #include <stdexcept>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -170,6 +175,7 @@ private slots:
     void cancelFromTheDialogAddsNothing();
     void onlyTheNewerRunCommits();
     void failedRunShowsItsMessageAndChangesNothing();
+    void unwritableSnapshotsChangeNothing_data();
     void unwritableSnapshotsChangeNothing();
     void cancelledRunsTicksShowNothing();
     void canvasTakesTheFocusWhenARunEnds();
@@ -447,22 +453,59 @@ void FillRunTest::failedRunShowsItsMessageAndChangesNothing()
     QVERIFY(unchanged);
 }
 
+void FillRunTest::unwritableSnapshotsChangeNothing_data()
+{
+    QTest::addColumn<bool>("diskFull");   // else no snapshot folder can be made
+    QTest::newRow("no folder") << false;
+    QTest::newRow("disk full") << true;
+}
+
 void FillRunTest::unwritableSnapshotsChangeNothing()
 {
+    QFETCH(bool, diskFull);
     MainWindow *w = windowWithMarkedPhoto(new MainWindow);
-    // A folder where not even root can create files; a missing one would make
-    // the toolkit fall back to another folder.
-    if (!QFileInfo(QStringLiteral("/proc/self")).isDir())
-        QSKIP("needs /proc");
-    const QByteArray temporaryFolder = qgetenv("TMPDIR");
-    qputenv("TMPDIR", "/proc");
-    failingFill(w);
-    qputenv("TMPDIR", temporaryFolder);
-    if (temporaryFolder.isEmpty())
-        qunsetenv("TMPDIR");
-
-    QVERIFY2(shown.startsWith(QStringLiteral("Cannot write file")), qPrintable(shown));
+    QString unwritable;
+    if (diskFull) {
+        // Files may not grow past a few bytes: the snapshot file is made, its writing fails.
+        unwritable = SnapshotFolder::path();
+        QVERIFY(!unwritable.isEmpty());
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 64;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &tiny) == 0);
+        failingFill(w);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        // A folder where not even root can create files.
+        if (!QFileInfo(QStringLiteral("/proc/self")).isDir())
+            QSKIP("needs /proc");
+        const QByteArray cacheFolder = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", "/proc");
+        unwritable = SnapshotFolder::base();
+        failingFill(w);
+        qputenv("XDG_CACHE_HOME", cacheFolder);
+        if (cacheFolder.isEmpty())
+            qunsetenv("XDG_CACHE_HOME");
+    }
     QVERIFY(unchanged);
+
+    // The message names the file that could not be written, or the folder it
+    // could not be made in; nothing of it is left.
+    const QString prefix = QStringLiteral("Cannot write file ") + QDir::toNativeSeparators(unwritable);
+    QVERIFY2(shown.startsWith(prefix), qPrintable(shown));
+    if (diskFull) {
+        const QString named = shown.mid(int(qstrlen("Cannot write file ")));
+        QVERIFY2(named.startsWith(QDir::toNativeSeparators(unwritable + QStringLiteral("/snapshot-")))
+                     && named.endsWith(QStringLiteral(".png.")),
+                 qPrintable(shown));
+        QVERIFY(!QFileInfo::exists(named.chopped(1)));
+        QCOMPARE(QDir(unwritable).entryList(QDir::Files), QStringList());
+    } else {
+        QCOMPARE(shown, prefix + QLatin1Char('.'));
+    }
 }
 
 void FillRunTest::cancelledRunsTicksShowNothing()

@@ -95,6 +95,7 @@ public:
     }
 
     QString temporaryFolder() const { return home.filePath(QStringLiteral("tmp")); }
+    QString cacheFolder() const { return home.filePath(QStringLiteral("cache")); }
     QString filePath(const QString &name) const { return home.filePath(name); }
 
     // Later starts run as user, who may start at most threadLimit threads and
@@ -117,6 +118,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("TMPDIR"), temporaryFolder());
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder());
         for (auto setting = probe.begin(); setting != probe.end(); ++setting)
             environment.insert(setting.key(), setting.value());
         program->setProcessEnvironment(environment);
@@ -146,10 +148,10 @@ public:
         }
     }
 
-    // What of the snapshot folders is left in the temporary folder.
+    // What of the snapshot folders is left in their base.
     QStringList snapshotEntries() const
     {
-        return QDir(temporaryFolder()).entryList({SnapshotFolder::prefix() + QLatin1Char('*')},
+        return QDir(cacheFolder() + QStringLiteral("/fillora")).entryList({SnapshotFolder::prefix() + QLatin1Char('*')},
                                                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 

@@ -10,6 +10,7 @@
 #include "document/ScribbleClearCommand.h"
 #include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
+#include "document/SnapshotFolder.h"
 #include "support/ImageCompare.h"
 
 #include <QDir>
@@ -385,20 +386,22 @@ void UndoCommandsTest::snapshotCache_keepsTheMostRecentWithinBudget()
 
 void UndoCommandsTest::saveRegion_reportsFailure()
 {
-    // A temporary folder that is a plain file: no file can be made in it, not even by
-    // root (a missing folder would make Qt fall back to the file system's root).
+    // A cache folder that is a plain file: no file can be made in it, not even by root.
     QTemporaryFile notAFolder;
     QVERIFY(notAFolder.open());
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName()));
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(0xFF102030);
-    std::unique_ptr<SnapshotFile> file(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
+    QString failedName;
+    std::unique_ptr<SnapshotFile> file(saveRegionToTempFile(image, QRect(0, 0, 10, 10), &failedName));
+    const QString failedBase = SnapshotFolder::base();
     if (saved.isNull())
-        qunsetenv("TMPDIR");
+        qunsetenv("XDG_CACHE_HOME");
     else
-        qputenv("TMPDIR", saved);
+        qputenv("XDG_CACHE_HOME", saved);
     QVERIFY(!file);
+    QCOMPARE(failedName, failedBase);
 
     std::unique_ptr<SnapshotFile> good(saveRegionToTempFile(image, QRect(0, 0, 10, 10)));
     QVERIFY(good);
