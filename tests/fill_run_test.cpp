@@ -7,6 +7,7 @@
 #include "document/SnapshotFolder.h"
 #include "document/GuideLayer.h"
 #include "document/ImageLayer.h"
+#include "document/RegionSnapshot.h"
 #include "document/Scribble.h"
 #include "document/Settings.h"
 #include "engine/FilloraWorker.h"
@@ -148,10 +149,22 @@ protected:
     }
 };
 
+// Remembers the files of the snapshots its run made on the worker thread.
 class PaintingRunWindow : public MainWindow
 {
+public:
+    QStringList workerSnapshots;
+
 protected:
-    FilloraWorker *makeWorker() override { return new PaintingWorker(document, &progress); }
+    FilloraWorker *makeWorker() override
+    {
+        auto *run = new PaintingWorker(document, &progress);
+        connect(run, &FilloraWorker::finished, run, [this, run] {
+            for (const RegionSnapshot *snapshot : {&run->beforeSnapshot, &run->afterSnapshot})
+                workerSnapshots << (snapshot->file ? snapshot->file->fileName() : QString());
+        }, Qt::DirectConnection);
+        return run;
+    }
 };
 
 } // namespace
@@ -343,7 +356,8 @@ void FillRunTest::fillUndoRedoGiveBackTheExactPhoto()
 {
     QFETCH(bool, cached);
     QFETCH(bool, dropped);
-    MainWindow *w = windowWithMarkedPhoto(new PaintingRunWindow, QSize(90, 70));
+    auto *painting = new PaintingRunWindow;
+    MainWindow *w = windowWithMarkedPhoto(painting, QSize(90, 70));
     Document *doc = w->document;
     if (!cached)
         doc->snapshotCache.setBudget(0);
@@ -361,6 +375,10 @@ void FillRunTest::fillUndoRedoGiveBackTheExactPhoto()
     QTRY_VERIFY(idle(w));
     FILLORA_COMPARE_IMAGES(*doc->imageLayer->image, filled);
     QCOMPARE(doc->snapshotCache.heldBytes() > 0, cached);
+    // The step holds the snapshots the worker made: the window encoded nothing itself.
+    const auto *change = dynamic_cast<const ImageChangeCommand *>(doc->undoStack.command(doc->undoStack.count() - 1)->child(0));
+    QVERIFY(change);
+    QCOMPARE(QStringList({change->before->fileName(), change->after->fileName()}), painting->workerSnapshots);
     if (dropped)
         doc->snapshotCache.clear();
     for (int round = 0; round < 2; ++round) {
