@@ -233,7 +233,7 @@ private:
     void deleteDocument();
 
     // Fill runs.
-    void commitResult(const QImage &result);
+    void commitResult(FilloraWorker *run);
     void keepStepOfUnreadSnapshot();
     bool movingStepBack = false;   // while keepStepOfUnreadSnapshot() moves the stack
 

@@ -6,7 +6,9 @@
 #include "document/Document.h"
 #include "document/ImageChangeCommand.h"
 #include "document/ImageLayer.h"
+#include "document/RegionSnapshot.h"
 #include "document/Scribble.h"
+#include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
 #include "engine/FilloraWorker.h"
 #include "view/MainView.h"
@@ -23,6 +25,8 @@ void MainWindow::fillora()
     cancel();
     if (!document)
         return;
+    // The run's matrices come before the shortcut of cached snapshots.
+    document->snapshotCache.fitMemory();
     progress.percent = 0;
     progress.level = 0;
     progress.levelCount = 1;
@@ -86,7 +90,7 @@ void MainWindow::filloraFinished()
     if (finished) {
         const bool completed = finished == worker && !progressDialog->wasCanceled() && !finished->result.isNull();
         if (completed)
-            commitResult(finished->result);
+            commitResult(finished);
         if (finished == worker)
             worker = nullptr;
         liveWorkers.removeOne(finished);
@@ -101,24 +105,37 @@ void MainWindow::filloraFinished()
     view->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::commitResult(const QImage &result)
+void MainWindow::commitResult(FilloraWorker *run)
 {
-    if (!document || result.size() != document->imageLayer->image->size())
+    if (!document || run->result.size() != document->imageLayer->image->size())
         return;
     const QRect rect = document->mask->bounds;
-    QString failedName;
-    SnapshotFile *before = saveRegionToTempFile(*document->imageLayer->image, rect, &failedName);
-    SnapshotFile *after = before ? saveRegionToTempFile(result, rect, &failedName) : nullptr;
-    if (!before || !after) {
+    RegionSnapshot before;
+    RegionSnapshot after;
+    if (rect == run->snapshotRect && document->undoStack.index() == run->historyIndex) {
+        before = std::move(run->beforeSnapshot);
+        after = std::move(run->afterSnapshot);
+    } else {
+        // The document moved on after the run was made: its snapshots are of another state.
+        before = RegionSnapshot::take(*document->imageLayer->image, rect);
+        after = RegionSnapshot::take(run->result, rect);
+    }
+    if (!before.isComplete() || !after.isComplete()) {
         // Without both snapshots the change could not be undone: keep the photo and the marks.
-        delete before;
-        delete after;
         progressDialog->reset();
+        const QString failedName = before.isComplete() ? after.failedName : before.failedName;
         filloraError(tr("Cannot write file %1.").arg(QDir::toNativeSeparators(failedName)));
         return;
     }
+    SnapshotCache &cache = document->snapshotCache;
+    auto *change = new ImageChangeCommand(document->imageLayer, before.file.release(), after.file.release(),
+                                          rect, &cache);
+    // The push's redo pastes the result from memory; the files are read only when
+    // the cache has let go of them.
+    cache.insert(change->before, before.pixels);
+    cache.insert(change->after, after.pixels);
     document->undoStack.beginMacro(QString());
-    document->undoStack.push(new ImageChangeCommand(document->imageLayer, before, after, rect));
+    document->undoStack.push(change);
     clearAll();
     document->undoStack.endMacro();
     setWindowModified(true);

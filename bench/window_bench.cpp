@@ -1,7 +1,7 @@
 // Drives the real main window offscreen on a photo, as a user would, through the
 // view's input events, and prints the median of RUNS for each step:
 //
-//   window_bench PHOTO [RUNS] [--wand X,Y]
+//   window_bench PHOTO [RUNS] [--wand X,Y] [--mask FILE]
 //
 //   open       file to the first paint at the fit zoom
 //   stroke     one marker stroke of 20 segments with 50 strokes already listed,
@@ -11,12 +11,17 @@
 //              top tenth, where skies are), to the repaint
 //   repaint    a full repaint at the fit zoom
 //   commit     a finished fill's result made into its undo step, to the repaint
+//   fill-undo, fill-redo  of a fill, to the repaint, for two masks: "blob", one blob
+//              of about 5 % of the photo (FILE, white or red marks, scaled to the
+//              photo when its size differs; without it an ellipse), and "stroke",
+//              one long thick stroke of about 20 %; each with its own commit
 //   save-jpeg, save-png
 //
 // and the peak resident memory. Settings go to a scratch folder; the photo itself is
 // never written.
 
 #include "bench/BenchTiming.h"
+#include "bench/MaskFile.h"
 
 #include "app/ImageFiles.h"
 #include "app/MainWindow.h"
@@ -24,6 +29,8 @@
 #include "document/Document.h"
 #include "document/ImageLayer.h"
 #include "document/Scribble.h"
+#include "document/ScribbleChangeCommand.h"
+#include "document/ScribbleImageAction.h"
 #include "engine/FilloraWorker.h"
 #include "engine/LevelMats.h"
 #include "view/MainView.h"
@@ -34,6 +41,8 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QUndoStack>
 #include <QSettings>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -125,6 +134,7 @@ struct Options
     int runs = 5;
     bool wandGiven = false;
     QPoint wand;
+    QString mask;
 };
 
 bool parse(const QStringList &args, Options &options)
@@ -136,6 +146,8 @@ bool parse(const QStringList &args, Options &options)
                 return false;
             options.wand = QPoint(xy[0].toInt(), xy[1].toInt());
             options.wandGiven = true;
+        } else if (args[i] == QLatin1String("--mask") && i + 1 < args.size()) {
+            options.mask = args[++i];
         } else if (options.photo.isEmpty()) {
             options.photo = args[i];
         } else {
@@ -151,6 +163,95 @@ void print(const char *step, const std::vector<double> &times)
     std::fflush(stdout);
 }
 
+// A mask image in the layer's colours: opaque red where marked, transparent elsewhere.
+QImage redMarks(const QImage &marks)
+{
+    QImage mask(marks.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < marks.height(); ++y) {
+        const QRgb *from = reinterpret_cast<const QRgb *>(marks.constScanLine(y));
+        QRgb *to = reinterpret_cast<QRgb *>(mask.scanLine(y));
+        for (int x = 0; x < marks.width(); ++x)
+            to[x] = qAlpha(from[x]) >= 128 && isMarkedPixel(from[x]) ? 0xFFFF0000u : 0u;
+    }
+    return mask;
+}
+
+// The blob: the mask file at the photo's size, or an ellipse of 5 % of the photo.
+QImage blobMask(const QString &fileName, const QSize &photo)
+{
+    if (!fileName.isEmpty()) {
+        QImage marks(fileName);
+        if (marks.isNull())
+            return QImage();
+        if (marks.size() != photo)
+            marks = marks.scaled(photo, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return redMarks(marks.convertToFormat(QImage::Format_ARGB32));
+    }
+    QImage marks(photo, QImage::Format_ARGB32);
+    marks.fill(Qt::transparent);
+    const double a = 0.15 * photo.width();
+    const double b = 0.05 * photo.width() * photo.height() / (M_PI * a);
+    QPainter painter(&marks);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFFFF0000u));
+    painter.drawEllipse(QPointF(0.5 * photo.width(), 0.6 * photo.height()), a, b);
+    return marks;
+}
+
+// A long stroke of a sixth of the photo's height waving across it: about 20 %.
+QImage strokeMask(const QSize &photo)
+{
+    QImage marks(photo, QImage::Format_ARGB32);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setPen(QPen(QColor(0xFFFF0000u), photo.height() / 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF wave;
+    for (int i = 0; i <= 100; ++i) {
+        const double x = photo.width() * (0.05 + 0.9 * i / 100.0);
+        wave << QPointF(x, photo.height() * (0.5 + 0.22 * std::sin(i * 0.09)));
+    }
+    painter.drawPolyline(wave);
+    return marks;
+}
+
+double markedShare(const QImage &mask)
+{
+    qint64 marked = 0;
+    for (int y = 0; y < mask.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            marked += row[x] == 0xFFFF0000u;
+    }
+    return double(marked) / (double(mask.width()) * mask.height());
+}
+
+QRect markedRect(const QImage &mask)
+{
+    QRect marked;
+    for (int y = 0; y < mask.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            if (row[x] == 0xFFFF0000u)
+                marked |= QRect(x, y, 1, 1);
+        }
+    }
+    return marked;
+}
+
+// Runs a fill that finishes at once and returns the milliseconds from its end
+// reaching the GUI thread to the repaint after its undo step was pushed.
+double fillAndCommit(BenchWindow &window)
+{
+    window.finishedAt.invalidate();
+    window.fillora();
+    // The run's end reaches the window as two queued calls, posted one after the
+    // other by the worker thread: wait for the window's own as well.
+    while (!window.finishedAt.isValid() || window.worker)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+    return window.finishedAt.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,7 +261,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: window_bench PHOTO [RUNS] [--wand X,Y]\n");
+        std::fprintf(stderr, "usage: window_bench PHOTO [RUNS] [--wand X,Y] [--mask FILE]\n");
         return 1;
     }
 
@@ -253,18 +354,47 @@ int main(int argc, char **argv)
 
     std::vector<double> commit;
     for (int run = 0; run < runs; ++run) {
-        window.finishedAt.invalidate();
-        window.fillora();
-        // The run's end reaches the window as two queued calls, posted one after the
-        // other by the worker thread: wait for the window's own as well.
-        while (!window.finishedAt.isValid() || window.worker)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        settle();
-        commit.push_back(window.finishedAt.nsecsElapsed() / 1e6);
+        commit.push_back(fillAndCommit(window));
         window.undoAct->trigger();
         settle();
     }
     print("commit", commit);
+
+    // Each mask alone on a cleared layer, filled once, then its fill undone and redone.
+    window.clearAll();
+    settle();
+    const QImage masks[] = {blobMask(options.mask, photo), strokeMask(photo)};
+    const char *maskNames[] = {"blob", "stroke"};
+    for (int m = 0; m < 2; ++m) {
+        const QImage &mask = masks[m];
+        const QRect marked = mask.isNull() ? QRect() : markedRect(mask);
+        if (!marked.isValid()) {
+            std::fprintf(stderr, "window_bench: no %s mask\n", maskNames[m]);
+            return 1;
+        }
+        std::printf("%s mask: %.1f %% of the photo, rectangle %dx%d\n", maskNames[m], 100.0 * markedShare(mask),
+                    marked.width(), marked.height());
+        document->undoStack.push(new ScribbleChangeCommand(document->mask, new ScribbleImageAction(mask.copy(marked), marked)));
+        settle();
+        const double committed = fillAndCommit(window);
+        std::vector<double> fillUndo, fillRedo;
+        for (int run = 0; run < runs; ++run) {
+            fillUndo.push_back(millisecondsOf([&] {
+                window.undoAct->trigger();
+                settle();
+            }));
+            fillRedo.push_back(millisecondsOf([&] {
+                window.redoAct->trigger();
+                settle();
+            }));
+        }
+        print(qPrintable(QStringLiteral("commit %1").arg(QLatin1String(maskNames[m]))), {committed});
+        print(qPrintable(QStringLiteral("fill-undo %1").arg(QLatin1String(maskNames[m]))), fillUndo);
+        print(qPrintable(QStringLiteral("fill-redo %1").arg(QLatin1String(maskNames[m]))), fillRedo);
+        window.undoAct->trigger();   // the fill
+        window.undoAct->trigger();   // the mask
+        settle();
+    }
 
     // As the window's Save writes: back in the loaded format, with the kept metadata.
     const QImage &source = *document->imageLayer->image;

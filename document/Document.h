@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/SnapshotCache.h"
+
 #include <QObject>
 #include <QUndoStack>
 
@@ -21,6 +23,9 @@ public:
     explicit Document(QImage *image);
     ~Document() override;
 
+    // The pixels of the latest fills' snapshots; declared before the stack, so that
+    // it outlives the commands that take their snapshots out of it.
+    SnapshotCache snapshotCache;
     QUndoStack undoStack;                 // never limited, never cleared: commands own the strokes
     Scribble *mask = nullptr;             // owned
     Donor *donor = nullptr;               // owned; hidden until donor mode shows it

@@ -2,6 +2,8 @@
 
 #include "document/ImageLayer.h"
 #include "document/ImageRegions.h"
+#include "document/RegionSnapshot.h"
+#include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
 #include "view/MainView.h"
 
@@ -9,29 +11,28 @@
 
 SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect, QString *failedName)
 {
-    // A rectangle off the photo could never be pasted back: refuse it now, not at undo.
-    if (!rect.isValid() || !image.rect().contains(rect))
-        return nullptr;
-    const QImage region = image.copy(rect);
-    if (region.isNull())
-        return nullptr;
-    const QByteArray png = SnapshotFile::encode(region);
-    if (png.isEmpty())
-        return nullptr;
-    return SnapshotFile::create(png, failedName);
+    RegionSnapshot snapshot = RegionSnapshot::take(image, rect);
+    if (failedName)
+        *failedName = snapshot.failedName;
+    return snapshot.file.release();
 }
 
 ImageChangeCommand::ImageChangeCommand(ImageLayer *layer, SnapshotFile *before,
-                                       SnapshotFile *after, const QRect &rect)
+                                       SnapshotFile *after, const QRect &rect, SnapshotCache *cache)
     : layer(layer)
     , before(before)
     , after(after)
     , rect(rect)
+    , cache(cache)
 {
 }
 
 ImageChangeCommand::~ImageChangeCommand()
 {
+    if (cache) {
+        cache->remove(before);
+        cache->remove(after);
+    }
     delete before;
     delete after;
 }
@@ -66,14 +67,24 @@ bool ImageChangeCommand::apply(const SnapshotFile *snapshot)
 {
     if (!snapshot || !layer->image)
         return false;
-    const QImage image = snapshot->read(rect.size());
+    QImage image = cache ? cache->find(snapshot) : QImage();
+    if (image.isNull()) {
+        image = snapshot->read(rect.size());
+        if (cache && fits(image))
+            cache->insert(snapshot, image);
+    }
     // A damaged or foreign snapshot would make the paste read or write out of bounds.
-    const QImage &photo = *layer->image;
-    if (image.depth() != 32 || image.size() != rect.size() || photo.depth() != 32
-        || !photo.rect().contains(rect))
+    if (!fits(image))
         return false;
     pasteImage(*layer->image, image, rect);
     if (layer->view)
         layer->view->updateImageRect(rect);
     return true;
+}
+
+bool ImageChangeCommand::fits(const QImage &image) const
+{
+    const QImage &photo = *layer->image;
+    return image.depth() == 32 && image.size() == rect.size() && photo.depth() == 32
+           && photo.rect().contains(rect);
 }

@@ -6,6 +6,7 @@
 
 class ImageLayer;
 class QImage;
+class SnapshotCache;
 class SnapshotFile;
 
 // Writes the rectangle of image into a new PNG file in the process's private snapshot
@@ -18,20 +19,22 @@ class SnapshotFile;
 SnapshotFile *saveRegionToTempFile(const QImage &image, const QRect &rect, QString *failedName = nullptr);
 
 // Replaces a rectangle of the photo with one of two PNG snapshots on disk (a fill's
-// before and after). Owns both files; deleting them removes them from disk.
+// before and after). Owns both files; deleting them removes them from disk. With a
+// cache, a snapshot's pixels are taken from it when it holds them, and a snapshot
+// read from its file is kept there.
 class ImageChangeCommand : public QUndoCommand
 {
 public:
     ImageChangeCommand(ImageLayer *layer, SnapshotFile *before, SnapshotFile *after,
-                       const QRect &rect);
+                       const QRect &rect, SnapshotCache *cache = nullptr);
     ~ImageChangeCommand() override;
 
     void redo() override;
     void undo() override;
 
     // Pastes the snapshot into the photo at rect. Returns false, changing nothing, when
-    // the file cannot be read, is no longer this user's own regular file, or does not
-    // hold a 32-bit image of exactly rect's size.
+    // neither the cache nor the file holds a 32-bit image of exactly rect's size (a
+    // file no longer this user's own regular file holds none).
     bool apply(const SnapshotFile *snapshot);
 
     // The snapshot that the last undo or redo could not paste, if any. The stack
@@ -48,8 +51,10 @@ public:
     SnapshotFile *before = nullptr;   // owned
     SnapshotFile *after = nullptr;    // owned
     QRect rect;
+    SnapshotCache *cache = nullptr;   // not owned; may be null
 
 private:
+    bool fits(const QImage &image) const;
     void note(bool applied, const SnapshotFile *snapshot, bool onUndo);
 
     mutable Unread unread;   // taken, and so cleared, through a const stack

@@ -15,8 +15,10 @@
 
 #include <opencv2/core.hpp>
 
+#include <future>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -25,6 +27,20 @@ const char unknownErrorText[] = "Unknown Error!";
 QImage copyOf(const Layer *layer)
 {
     return layer && layer->image ? *layer->image : QImage();
+}
+
+// Encodes the snapshot on a thread of its own, beside the engine; on this thread
+// when no thread can be started. The future's destructor waits for the thread, so
+// that no path out of the run leaves it behind.
+std::future<RegionSnapshot> takeSnapshotBeside(const QImage &image, const QRect &rect)
+{
+    try {
+        return std::async(std::launch::async, RegionSnapshot::take, image, rect);
+    } catch (const std::system_error &) {
+        std::promise<RegionSnapshot> taken;
+        taken.set_value(RegionSnapshot::take(image, rect));
+        return taken.get_future();
+    }
 }
 
 } // namespace
@@ -40,6 +56,8 @@ FilloraWorker::FilloraWorker(Document *document, LevelProgress *progress)
     donorImage = copyOf(document->donor);
     guideImage = copyOf(document->guides);
     hasGuides = document->guides && !document->guides->lines.isEmpty();
+    snapshotRect = document->mask ? document->mask->bounds : QRect();
+    historyIndex = document->undoStack.index();
 }
 
 FilloraWorker::~FilloraWorker() = default;
@@ -69,7 +87,18 @@ void FilloraWorker::doWork()
         result = QImage();
         emit error(QString::fromLatin1(unknownErrorText));
     }
+    releaseInputs();
     emit finished();
+}
+
+// The photo's pixels stay shared with the document's until now: the paste of the
+// result must not find them shared and copy the whole photo on the GUI thread.
+void FilloraWorker::releaseInputs()
+{
+    photo = QImage();
+    maskImage = QImage();
+    donorImage = QImage();
+    guideImage = QImage();
 }
 
 void FilloraWorker::cancel()
@@ -100,6 +129,7 @@ QImage FilloraWorker::allocateResult(const QSize &size) const
 
 void FilloraWorker::run()
 {
+    std::future<RegionSnapshot> before = takeSnapshotBeside(photo, snapshotRect);
     cv::Mat image = emptyHugePageMat();
     imageToMat(photo, image);
     cv::Mat mask = emptyHugePageMat();
@@ -119,6 +149,8 @@ void FilloraWorker::run()
     if (cancelled || !ok)
         return;
     result = composeResult(image, mask);
+    afterSnapshot = RegionSnapshot::take(result, snapshotRect);
+    beforeSnapshot = before.get();
 }
 
 // The filled photo as an ARGB32 image: filled pixels opaque, every pixel outside the

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "document/RegionSnapshot.h"
+
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -19,7 +22,9 @@ struct LevelProgress;
 //
 // Everything the run reads is copied from the document at construction (the
 // copies share pixels until someone writes), so the run never touches the
-// document itself and survives its deletion.
+// document itself and survives its deletion. A completed run also leaves the undo
+// snapshots of the mask's rectangle, made on the worker thread: the "before" one
+// while the engine runs, the "after" one before finished().
 class FilloraWorker : public QObject
 {
     Q_OBJECT
@@ -35,6 +40,15 @@ public:
     Document *document = nullptr;         // the run's document; never dereferenced by the run
     QImage result;                        // the filled photo; null until a run completes
     LevelProgress *progress = nullptr;    // the window's progress record, not owned
+
+    // The document's state the snapshots were taken for: the mask's rectangle and
+    // the undo index at construction. A caller whose document has moved on since
+    // must take its own snapshots.
+    QRect snapshotRect;
+    int historyIndex = -1;
+    // Complete only after a completed run, and only when the files could be written.
+    RegionSnapshot beforeSnapshot;
+    RegionSnapshot afterSnapshot;
 
 signals:
     void error(const QString &message);
@@ -52,6 +66,7 @@ protected:
 
 private:
     void run();
+    void releaseInputs();
     QImage composeResult(const cv::Mat &filled, const cv::Mat &mask) const;
 
     QImage photo;

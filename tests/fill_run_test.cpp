@@ -2,16 +2,19 @@
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/ImageChangeCommand.h"
+#include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
 #include "document/SnapshotFolder.h"
 #include "document/GuideLayer.h"
 #include "document/ImageLayer.h"
+#include "document/RegionSnapshot.h"
 #include "document/Scribble.h"
 #include "document/Settings.h"
 #include "engine/FilloraWorker.h"
 #include "engine/LevelMats.h"
 #include "resources/Resources.h"
 #include "tests/support/DialogAnswers.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/InputEvents.h"
 #include "tests/support/IsolatedSettings.h"
 #include "tests/support/ModalDialogAnswerer.h"
@@ -31,6 +34,8 @@
 #include <QTest>
 #include <QThread>
 #include <QUndoStack>
+
+#include <opencv2/core.hpp>
 
 #include <memory>
 #include <stdexcept>
@@ -121,6 +126,47 @@ protected:
     FilloraWorker *makeWorker() override { return new PacedWorker(document, &progress); }
 };
 
+// A run whose engine paints every pixel of the photo, inside the hole and out,
+// with a pattern of its position.
+class PaintingWorker : public FilloraWorker
+{
+public:
+    using FilloraWorker::FilloraWorker;
+
+    static QRgb painted(int x, int y) { return qRgb(x * 5 & 0xFF, y * 7 & 0xFF, (x ^ y) & 0xFF); }
+
+protected:
+    bool runEngine(const LevelMats &input) override
+    {
+        for (int y = 0; y < input.image->rows; ++y) {
+            auto *row = input.image->ptr<cv::Vec3b>(y);
+            for (int x = 0; x < input.image->cols; ++x) {
+                const QRgb colour = painted(x, y);
+                row[x] = cv::Vec3b(uchar(qBlue(colour)), uchar(qGreen(colour)), uchar(qRed(colour)));
+            }
+        }
+        return true;
+    }
+};
+
+// Remembers the files of the snapshots its run made on the worker thread.
+class PaintingRunWindow : public MainWindow
+{
+public:
+    QStringList workerSnapshots;
+
+protected:
+    FilloraWorker *makeWorker() override
+    {
+        auto *run = new PaintingWorker(document, &progress);
+        connect(run, &FilloraWorker::finished, run, [this, run] {
+            for (const RegionSnapshot *snapshot : {&run->beforeSnapshot, &run->afterSnapshot})
+                workerSnapshots << (snapshot->file ? snapshot->file->fileName() : QString());
+        }, Qt::DirectConnection);
+        return run;
+    }
+};
+
 } // namespace
 
 class FillRunTest : public QObject
@@ -136,6 +182,8 @@ private slots:
     void progressShowsEachLevelAsAnEqualShare();
     void progressBarMovesWhileARunGoes();
     void completedRunIsOneUndoStep();
+    void fillUndoRedoGiveBackTheExactPhoto_data();
+    void fillUndoRedoGiveBackTheExactPhoto();
     void cancelledBeforeItStartsAddsNothing();
     void cancelFromTheDialogAddsNothing();
     void onlyTheNewerRunCommits();
@@ -293,6 +341,52 @@ void FillRunTest::completedRunIsOneUndoStep()
     QVERIFY(QFile::exists(snapshots[0]) && QFile::exists(snapshots[1]));
     delete w;
     QVERIFY(!QFile::exists(snapshots[0]) && !QFile::exists(snapshots[1]));
+}
+
+void FillRunTest::fillUndoRedoGiveBackTheExactPhoto_data()
+{
+    QTest::addColumn<bool>("cached");    // the cache may hold the snapshots
+    QTest::addColumn<bool>("dropped");   // and lets go of them after the commit
+    QTest::newRow("from the cache") << true << false;
+    QTest::newRow("without the cache") << false << false;
+    QTest::newRow("cache dropped") << true << true;
+}
+
+void FillRunTest::fillUndoRedoGiveBackTheExactPhoto()
+{
+    QFETCH(bool, cached);
+    QFETCH(bool, dropped);
+    auto *painting = new PaintingRunWindow;
+    MainWindow *w = windowWithMarkedPhoto(painting, QSize(90, 70));
+    Document *doc = w->document;
+    if (!cached)
+        doc->snapshotCache.setBudget(0);
+    const QImage original = doc->imageLayer->image->copy();
+    const QRect rect = doc->mask->bounds;
+    QVERIFY(rect.isValid() && rect != original.rect());
+    // The engine painted everywhere, but only the mask's rectangle may reach the photo.
+    QImage filled = original.copy();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            filled.setPixel(x, y, PaintingWorker::painted(x, y));
+    }
+
+    w->filloraAct->trigger();
+    QTRY_VERIFY(idle(w));
+    FILLORA_COMPARE_IMAGES(*doc->imageLayer->image, filled);
+    QCOMPARE(doc->snapshotCache.heldBytes() > 0, cached);
+    // The step holds the snapshots the worker made: the window encoded nothing itself.
+    const auto *change = dynamic_cast<const ImageChangeCommand *>(doc->undoStack.command(doc->undoStack.count() - 1)->child(0));
+    QVERIFY(change);
+    QCOMPARE(QStringList({change->before->fileName(), change->after->fileName()}), painting->workerSnapshots);
+    if (dropped)
+        doc->snapshotCache.clear();
+    for (int round = 0; round < 2; ++round) {
+        w->undoAct->trigger();
+        FILLORA_COMPARE_IMAGES(*doc->imageLayer->image, original);
+        w->redoAct->trigger();
+        FILLORA_COMPARE_IMAGES(*doc->imageLayer->image, filled);
+    }
 }
 
 void FillRunTest::cancelledBeforeItStartsAddsNothing()
@@ -485,6 +579,7 @@ void FillRunTest::unreadableSnapshotKeepsTheStep()
     QVERIFY(change);
     const QString lost = onUndo ? change->before->fileName() : change->after->fileName();
     QVERIFY(QFile::remove(lost));
+    doc->snapshotCache.clear();   // the file is the only copy left
     const QImage photo = doc->imageLayer->image->copy();
     const QImage mask = doc->mask->image->copy();
     const int lines = doc->guides->lines.size();

@@ -6,12 +6,15 @@
 #include "document/LassoAction.h"
 #include "document/LayerColors.h"
 #include "document/Scribble.h"
+#include "document/SnapshotFolder.h"
 #include "document/ScribbleChangeCommand.h"
 #include "engine/EngineMask.h"
 #include "engine/FilloraWorker.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
 
+#include <QDir>
+#include <QImageReader>
 #include <QPainter>
 #include <QThread>
 #include <QtTest>
@@ -137,6 +140,16 @@ private:
     cv::MatAllocator *previous;
 };
 
+QStringList snapshotFiles()
+{
+    return QDir(SnapshotFolder::path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+QImage readPng(const QString &fileName)
+{
+    return QImageReader(fileName, "PNG").read();
+}
+
 // Two levels, a guide and a hole: every kind of buffer a run makes.
 std::unique_ptr<Document> documentForAllocations()
 {
@@ -159,6 +172,7 @@ private slots:
     void maskToMat_reusesMatchingMatrix();
     void run_completesAndFillsFromDonor();
     void run_keepsPhotoAlphaOutsideHole();
+    void run_leavesSnapshotsOfTheMaskRectangle();
     void run_withoutLinesIgnoresGuideImage();
     void run_cancelledBeforeStartEmitsOnlyFinished();
     void run_cancelledWhileRunningStopsEarly();
@@ -274,6 +288,35 @@ void FillWorkerTest::run_keepsPhotoAlphaOutsideHole()
     QCOMPARE(qAlpha(result.pixel(hole.center().x(), hole.center().y())), 255);
 }
 
+void FillWorkerTest::run_leavesSnapshotsOfTheMaskRectangle()
+{
+    Document document(newPhoto(QSize(120, 90), QImage::Format_ARGB32));
+    QImage *photo = document.imageLayer->image;
+    QPainter(photo).fillRect(QRect(0, 0, 60, 90), QColor(0x80, 0x20, 0x10, 0x90));
+    addStroke(document.mask, document.undoStack, QRect(50, 35, 12, 10), maskColor);
+    addStroke(document.mask, document.undoStack, QRect(20, 60, 6, 6), maskColor);
+    const QRect rect = document.mask->bounds;
+    const QImage before = photo->copy();
+    const QStringList filesBefore = snapshotFiles();
+
+    auto *worker = new FilloraWorker(&document, &progress);
+    {
+        ThreadedRun run(worker);
+        run.queue();
+        QVERIFY(run.waitFinished());
+    }
+    QCOMPARE(worker->snapshotRect, rect);
+    QVERIFY(worker->beforeSnapshot.isComplete() && worker->afterSnapshot.isComplete());
+    QCOMPARE(worker->beforeSnapshot.pixels, before.copy(rect));
+    QCOMPARE(worker->afterSnapshot.pixels, worker->result.copy(rect));
+    QCOMPARE(readPng(worker->beforeSnapshot.file->fileName()), before.copy(rect));
+    QCOMPARE(readPng(worker->afterSnapshot.file->fileName()), worker->result.copy(rect));
+    // The run no longer shares the photo's pixels: pasting into it copies nothing.
+    QVERIFY(photo->isDetached());
+    delete worker;   // its snapshots, never taken, go with it
+    QCOMPARE(snapshotFiles(), filesBefore);
+}
+
 void FillWorkerTest::run_withoutLinesIgnoresGuideImage()
 {
     Document document(newPhoto(QSize(60, 40)));
@@ -310,6 +353,7 @@ void FillWorkerTest::run_cancelledWhileRunningStopsEarly()
     // Large enough that the exhaustive coarsest level takes a while.
     Document document(newPhoto(QSize(800, 600)));
     addStroke(document.mask, document.undoStack, QRect(250, 200, 300, 200), maskColor);
+    const QStringList filesBefore = snapshotFiles();
     auto *worker = new FilloraWorker(&document, &progress);
     ThreadedRun run(worker);
     run.queue();
@@ -320,6 +364,9 @@ void FillWorkerTest::run_cancelledWhileRunningStopsEarly()
     QVERIFY(worker->result.isNull());
     QVERIFY(progress.levelCount > 1);
     QVERIFY(progress.level < progress.levelCount - 1);   // the finest level never began
+    // The "before" snapshot made beside the engine went with the run.
+    QVERIFY(!worker->beforeSnapshot.file && !worker->afterSnapshot.file);
+    QCOMPARE(snapshotFiles(), filesBefore);
     delete worker;
 }
 

@@ -8,6 +8,7 @@
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
 #include "document/ScribbleClearCommand.h"
+#include "document/SnapshotCache.h"
 #include "document/SnapshotFile.h"
 #include "document/SnapshotFolder.h"
 #include "support/ImageCompare.h"
@@ -107,6 +108,9 @@ private slots:
     void imageCommand_undoRedoBitExact_data();
     void imageCommand_undoRedoBitExact();
     void imageCommand_refusesWrongSnapshot();
+    void imageCommand_cachedOrReadGivesSamePixels_data();
+    void imageCommand_cachedOrReadGivesSamePixels();
+    void snapshotCache_keepsTheMostRecentWithinBudget();
     void saveRegion_reportsFailure();
     void longSession_holdsNoDescriptorsAndLeavesNoFiles();
     void document_deletesMixedHistoryAndItsFiles();
@@ -285,6 +289,99 @@ void UndoCommandsTest::imageCommand_refusesWrongSnapshot()
     ImageChangeCommand outsidePhoto(doc.imageLayer, past.before, past.after, outside);
     QVERIFY(!outsidePhoto.apply(outsidePhoto.after));
     FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+}
+
+void UndoCommandsTest::imageCommand_cachedOrReadGivesSamePixels_data()
+{
+    QTest::addColumn<bool>("withCache");
+    QTest::addColumn<bool>("seeded");     // the snapshots' pixels handed to the cache at push
+    QTest::addColumn<bool>("dropped");    // the cache cleared after the first undo
+    QTest::newRow("no cache") << false << false << false;
+    QTest::newRow("seeded cache") << true << true << false;
+    QTest::newRow("cache filled by reading") << true << false << false;
+    QTest::newRow("cache dropped") << true << true << true;
+}
+
+void UndoCommandsTest::imageCommand_cachedOrReadGivesSamePixels()
+{
+    QFETCH(bool, withCache);
+    QFETCH(bool, seeded);
+    QFETCH(bool, dropped);
+    Document doc(patternedPhoto(QImage::Format_ARGB32, 64, 48));
+    const QImage original = *doc.imageLayer->image;
+    const QRect rect(10, 5, 30, 20);
+    FillSnapshots fill = makeFill(original, rect, 0x80336699);
+    QVERIFY(fill.before && fill.after);
+    SnapshotCache *cache = withCache ? &doc.snapshotCache : nullptr;
+    auto *command = new ImageChangeCommand(doc.imageLayer, fill.before, fill.after, rect, cache);
+    if (seeded) {
+        doc.snapshotCache.insert(fill.before, original.copy(rect));
+        doc.snapshotCache.insert(fill.after, fill.result.copy(rect));
+    }
+    doc.undoStack.push(command);
+    for (int round = 0; round < 3; ++round) {
+        FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, fill.result);
+        doc.undoStack.undo();
+        FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+        if (dropped && round == 0)
+            doc.snapshotCache.clear();
+        doc.undoStack.redo();
+    }
+    if (!withCache)
+        return;
+
+    // Both snapshots are held now: they paste without their files.
+    QCOMPARE(doc.snapshotCache.heldBytes(), 2 * original.copy(rect).sizeInBytes());
+    QVERIFY(QFile::remove(command->before->fileName()));
+    QVERIFY(QFile::remove(command->after->fileName()));
+    doc.undoStack.undo();
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+    doc.undoStack.redo();
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, fill.result);
+    // Once dropped, the files are the store again, and a lost one changes nothing.
+    doc.snapshotCache.clear();
+    QVERIFY(!command->apply(command->before));
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, fill.result);
+
+    // A command that goes takes its pixels out of the cache.
+    doc.snapshotCache.insert(command->before, original.copy(rect));
+    doc.snapshotCache.insert(command->after, fill.result.copy(rect));
+    doc.undoStack.undo();
+    FILLORA_COMPARE_IMAGES(*doc.imageLayer->image, original);
+    doc.undoStack.push(new LineChangeCommand(doc.guides, {}, {}));   // deletes the undone command
+    QCOMPARE(doc.snapshotCache.heldBytes(), 0);
+}
+
+void UndoCommandsTest::snapshotCache_keepsTheMostRecentWithinBudget()
+{
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(0xFF112233);
+    const qint64 bytes = image.sizeInBytes();
+    const SnapshotFile a(QStringLiteral("/nonexistent/a")), b(QStringLiteral("/nonexistent/b")),
+        c(QStringLiteral("/nonexistent/c"));
+    SnapshotCache cache;
+    cache.setBudget(2 * bytes);
+    cache.insert(&a, image);
+    cache.insert(&b, image);
+    QVERIFY(!cache.find(&a).isNull());   // a is now more recent than b
+    cache.insert(&c, image);
+    QVERIFY(cache.find(&b).isNull());
+    QVERIFY(!cache.find(&a).isNull());
+    QVERIFY(!cache.find(&c).isNull());
+    QCOMPARE(cache.heldBytes(), 2 * bytes);
+
+    // An image larger than the whole budget is not kept, and displaces nothing.
+    cache.insert(&b, QImage(300, 100, QImage::Format_ARGB32));
+    QVERIFY(cache.find(&b).isNull());
+    QCOMPARE(cache.heldBytes(), 2 * bytes);
+
+    cache.setBudget(bytes);   // the least recent (a, before c's look-up above) goes
+    QVERIFY(cache.find(&a).isNull());
+    QVERIFY(!cache.find(&c).isNull());
+    cache.setBudget(0);
+    QCOMPARE(cache.heldBytes(), 0);
+    cache.insert(&a, image);
+    QVERIFY(cache.find(&a).isNull());
 }
 
 void UndoCommandsTest::saveRegion_reportsFailure()
