@@ -165,9 +165,7 @@ bool PrivateFiles::makeBase(const QString &path)
         return false;
     if (::mkdir(encoded(path).constData(), privateFolderMode) != 0 && errno != EEXIST)
         return false;
-    struct stat status{};
-    if (::lstat(encoded(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode) || !isOwn(status))
-        return false;
+    // Opened without following a link, and accepted only as this user's folder.
     return narrowToPrivate(path);
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -136,7 +137,11 @@ QString SnapshotFolder::prefix()
 
 QString SnapshotFolder::base()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fillora");
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    // A relative cache folder would follow the working folder; the standard says to ignore it.
+    if (!QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/fillora");
 }
 
 QString SnapshotFolder::path()
