@@ -109,14 +109,14 @@ void ColorFlood::queueRuns(int y, int left, int right)
     }
 }
 
-uint64_t *ColorFlood::joinedRow(int y) const
+uint64_t *ColorFlood::joinedRow(int y)
 {
-    return reinterpret_cast<uint64_t *>(const_cast<uchar *>(planes.ptr<uchar>(y)));
+    return reinterpret_cast<uint64_t *>(planes.ptr<uchar>(y));
 }
 
-bool ColorFlood::joined(int x, int y) const
+const uint64_t *ColorFlood::joinedRow(int y) const
 {
-    return (joinedRow(y)[x >> 6] >> (x & 63)) & 1;
+    return reinterpret_cast<const uint64_t *>(planes.ptr<uchar>(y));
 }
 
 const uint64_t *ColorFlood::rangeRow(int y)

@@ -25,10 +25,13 @@ public:
     // Joins the seed's region; returns its bounding rectangle.
     QRect fill(const QPoint &seed);
 
-    bool joined(int x, int y) const;
+    int width() const { return photo.width(); }
+    int height() const { return photo.height(); }
+    // The joined pixels of row y, the leftmost in the lowest bit of the first word.
+    const uint64_t *joinedRow(int y) const;
 
 private:
-    uint64_t *joinedRow(int y) const;
+    uint64_t *joinedRow(int y);
     // The row's in-range pixels not joined yet, worked out on the first call.
     const uint64_t *rangeRow(int y);
     bool isFree(int y, int x);
