@@ -50,6 +50,11 @@ void Donor::renderRegion(const QRegion &region)
     clearUnderMask(area);
 }
 
+void Donor::renderAdded(const ScribbleAction *action)
+{
+    renderRegion(action->boundingRect().normalized());
+}
+
 void Donor::maskChanged()
 {
     if (!mask->actions.isEmpty() && actions.isEmpty())
