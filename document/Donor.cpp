@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The pixels a polygon's points span; empty without points.
@@ -48,6 +52,11 @@ void Donor::renderRegion(const QRegion &region)
     maskChangedUnseen = QRegion();
     Scribble::renderRegion(area);
     clearUnderMask(area);
+}
+
+void Donor::renderAdded(const ScribbleAction *action)
+{
+    renderRegion(action->boundingRect().normalized());
 }
 
 void Donor::maskChanged()
@@ -107,7 +116,16 @@ void Donor::clearUnderMask(const QRegion &region)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
             QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x) {
+            int x = r.left();
+#ifdef __SSE2__
+            const __m128i red = _mm_set1_epi32(int(maskColor));
+            for (; x + 3 <= r.right(); x += 4) {
+                const __m128i under = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(maskRow + x)), red);
+                auto *out = reinterpret_cast<__m128i *>(donorRow + x);
+                _mm_storeu_si128(out, _mm_andnot_si128(under, _mm_loadu_si128(out)));
+            }
+#endif
+            for (; x <= r.right(); ++x) {
                 if (maskRow[x] == maskColor)
                     donorRow[x] = 0;
             }

@@ -17,6 +17,8 @@ public:
     // The stroke layer's render, then the clearing of pixels under the mask.
     void render(bool clear) override;
     void renderRegion(const QRegion &region) override;
+    // Re-creates the stroke's rectangle, as the mask's changes there are due too.
+    void renderAdded(const ScribbleAction *action) override;
 
     Scribble *mask = nullptr;             // followed, not owned
     LassoAction *autoAction = nullptr;    // owned; empty or the rectangle's four corners

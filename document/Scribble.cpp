@@ -18,7 +18,11 @@ void Scribble::addAction(ScribbleAction *action)
     if (!action)
         return;
     actions.append(action);
-    renderRegion(action->boundingRect().normalized());
+    if (previewed.isNull())
+        renderAdded(action);
+    else
+        renderRegion(QRegion(action->boundingRect().normalized()) + previewed);
+    previewed = QRect();
     if (view)
         view->updateImageRect(action->boundingRect());
 }
@@ -44,6 +48,7 @@ void Scribble::clear()
 
 void Scribble::render(bool clear)
 {
+    previewed = QRect();
     if (clear) {
         image->fill(0);
         bounds = QRect();
@@ -81,6 +86,25 @@ void Scribble::renderRegion(const QRegion &region)
     }
     bounds = strokeBounds();
     renderedRect = area.boundingRect();
+    emit changed();
+}
+
+void Scribble::renderAdded(const ScribbleAction *action)
+{
+    if (wholeRenders) {
+        render(true);
+        return;
+    }
+    // The strokes before it already agree with the image, and a re-render would
+    // paint them again first: painting the newest alone on top gives its pixels.
+    const QRect area = action->boundingRect().normalized() & image->rect();
+    if (!area.isEmpty()) {
+        QPainter painter(image);
+        painter.setClipRect(area);
+        action->paint(&painter);
+    }
+    bounds = strokeBounds();
+    renderedRect = area;
     emit changed();
 }
 

@@ -39,6 +39,10 @@ public:
     // list), sets bounds and emits changed().
     virtual void renderRegion(const QRegion &region);
 
+    // Brings the image up to date after action was appended, sets bounds and emits
+    // changed().
+    virtual void renderAdded(const ScribbleAction *action);
+
     QVector<ScribbleAction *> actions;   // painting order; not owned
     // What the last render re-created (the image's rectangle for a whole render; null
     // when nothing); a layer that follows this one needs to look only there.
@@ -46,6 +50,9 @@ public:
     // Re-create the whole image at every change instead: the plain way, which the
     // tests keep as the reference the rectangles must agree with.
     bool wholeRenders = false;
+    // Where pixels were painted straight into the image past the stroke list (a
+    // marker's live preview): the next stroke added re-creates that area too.
+    QRect previewed;
 
 protected:
     // The strokes' rectangles united and cut to the image, edge by edge.

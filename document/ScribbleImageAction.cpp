@@ -5,7 +5,12 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -36,12 +41,46 @@ bool onlyOpaqueOrEmpty(const QImage &image, const QRect &area)
 {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (row[x] != 0 && qAlpha(row[x]) != 255)
-                return false;
+        // p - 1 wraps 0 to the top, and keeps opaque pixels at 0xFEFFFFFF or above.
+        bool other = false;
+        int x = area.left();
+#ifdef __SSE2__
+        // Unsigned order as signed, with the top bits flipped.
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i flip = _mm_set1_epi32(INT_MIN);
+        const __m128i limit = _mm_set1_epi32(int(0xFEFFFFFFu ^ 0x80000000u));
+        __m128i found = _mm_setzero_si128();
+        for (; x + 3 <= area.right(); x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+            found = _mm_or_si128(found, _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(p, one), flip), limit));
         }
+        other = _mm_movemask_epi8(found) != 0;
+#endif
+        for (; x <= area.right(); ++x)
+            other |= QRgb(row[x] - 1) < 0xFEFFFFFFu;
+        if (other)
+            return false;
     }
     return true;
+}
+
+// Sets the pixels [from, to] of a row whose bits, from bit 0 of in, start at column origin.
+void paintRow(const uchar *in, int origin, int from, int to, QRgb color, QRgb *out)
+{
+    int x = from;
+    while (x <= to) {
+        const int j = x - origin;
+        const uchar byte = in[j >> 3];
+        if ((j & 7) == 0 && x + 7 <= to && (byte == 0 || byte == 0xFF)) {
+            if (byte)
+                std::fill(out + x, out + x + 8, color);
+            x += 8;
+            continue;
+        }
+        if (byte & (0x80 >> (j & 7)))
+            out[x] = color;
+        ++x;
+    }
 }
 
 } // namespace
@@ -141,13 +180,8 @@ bool ScribbleImageAction::paintDirectly(QPainter *painter) const
         return false;
     const QPoint origin = rect.topLeft() + shift.toPoint();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar *in = bits.constScanLine(y - origin.y());
-        auto *out = reinterpret_cast<QRgb *>(target->scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const int j = x - origin.x();
-            if (in[j >> 3] & (0x80 >> (j & 7)))
-                out[x] = color;
-        }
+        paintRow(bits.constScanLine(y - origin.y()), origin.x(), area.left(), area.right(), color,
+                 reinterpret_cast<QRgb *>(target->scanLine(y)));
     }
     return true;
 }

@@ -288,6 +288,8 @@ void MagicWandTest::sameSelectionAsWholePhoto_data()
     QTest::newRow("corner seed") << noisy << QPoint(319, 0) << 40;
     QTest::newRow("hard-edged block") << noisy << QPoint(110, 60) << 30;
     QTest::newRow("other photo") << noisyPhoto(97, 61, 3) << QPoint(50, 30) << 25;
+    // With its frame the mask is exactly two 64-pixel words wide.
+    QTest::newRow("mask of whole words, to the edges") << noisyPhoto(126, 50, 11) << QPoint(60, 25) << 90;
 }
 
 // The wand works on the region's neighbourhood only; what it selects must be what

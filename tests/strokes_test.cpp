@@ -208,9 +208,11 @@ void StrokesTest::imageActionDrawsAsItsBitmap()
     QRandomGenerator random(4);
     QImage bitmap(37, 21, QImage::Format_ARGB32);
     bitmap.fill(0);
+    // Random pixels, and every fourth row full or empty, so that whole bytes of bits are too.
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
-            if (random.bounded(2))
+            const bool set = y % 4 == 0 ? y % 8 == 0 : random.bounded(2);
+            if (set)
                 bitmap.setPixel(x, y, twoColours && x > 20 ? donorColor : color);
         }
     }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint64_t allBits = ~uint64_t(0);
@@ -109,14 +113,14 @@ void ColorFlood::queueRuns(int y, int left, int right)
     }
 }
 
-uint64_t *ColorFlood::joinedRow(int y) const
+uint64_t *ColorFlood::joinedRow(int y)
 {
-    return reinterpret_cast<uint64_t *>(const_cast<uchar *>(planes.ptr<uchar>(y)));
+    return reinterpret_cast<uint64_t *>(planes.ptr<uchar>(y));
 }
 
-bool ColorFlood::joined(int x, int y) const
+const uint64_t *ColorFlood::joinedRow(int y) const
 {
-    return (joinedRow(y)[x >> 6] >> (x & 63)) & 1;
+    return reinterpret_cast<const uint64_t *>(planes.ptr<uchar>(y));
 }
 
 const uint64_t *ColorFlood::rangeRow(int y)
@@ -127,18 +131,46 @@ const uint64_t *ColorFlood::rangeRow(int y)
     rowReady[size_t(y)] = true;
     const QRgb *row = reinterpret_cast<const QRgb *>(photo.constScanLine(y));
     const int width = photo.width();
-    for (int word = 0; word * 64 < width; ++word) {
+    int word = 0;
+#ifdef __SSE2__
+    for (; (word + 1) * 64 <= width; ++word)
+        range[word] = inRangeWord(row + word * 64);
+#endif
+    for (; word * 64 < width; ++word) {
         const int begin = word * 64;
         const int count = std::min(64, width - begin);
         uint64_t bits = 0;
-        for (int i = 0; i < count; ++i) {
-            const QRgb pixel = row[begin + i];
-            const bool inside = unsigned(int(pixel & 0xFF) - low[0]) <= span[0]
-                                && unsigned(int((pixel >> 8) & 0xFF) - low[1]) <= span[1]
-                                && unsigned(int((pixel >> 16) & 0xFF) - low[2]) <= span[2];
-            bits |= uint64_t(inside) << i;
-        }
+        for (int i = 0; i < count; ++i)
+            bits |= uint64_t(inRange(row[begin + i])) << i;
         range[word] = bits;
     }
     return range;
 }
+
+bool ColorFlood::inRange(QRgb pixel) const
+{
+    return unsigned(int(pixel & 0xFF) - low[0]) <= span[0]
+           && unsigned(int((pixel >> 8) & 0xFF) - low[1]) <= span[1]
+           && unsigned(int((pixel >> 16) & 0xFF) - low[2]) <= span[2];
+}
+
+#ifdef __SSE2__
+uint64_t ColorFlood::inRangeWord(const QRgb *pixels) const
+{
+    // A byte lies in [low, high] when clamping it there changes nothing; the alpha
+    // byte's range is all of 0..255.
+    const __m128i low4 = _mm_set1_epi32(int(uint32_t(low[0]) | uint32_t(low[1]) << 8 | uint32_t(low[2]) << 16));
+    const __m128i high4 = _mm_set1_epi32(int(uint32_t(low[0] + int(span[0])) | uint32_t(low[1] + int(span[1])) << 8
+                                             | uint32_t(low[2] + int(span[2])) << 16 | 0xFF000000u));
+    const __m128i allSet = _mm_set1_epi32(-1);
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        const __m128i kept = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(p, low4), p),
+                                           _mm_cmpeq_epi8(_mm_min_epu8(p, high4), p));
+        const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(kept, allSet)));
+        bits |= uint64_t(inside) << i;
+    }
+    return bits;
+}
+#endif

@@ -25,12 +25,20 @@ public:
     // Joins the seed's region; returns its bounding rectangle.
     QRect fill(const QPoint &seed);
 
-    bool joined(int x, int y) const;
+    int width() const { return photo.width(); }
+    int height() const { return photo.height(); }
+    // The joined pixels of row y, the leftmost in the lowest bit of the first word.
+    const uint64_t *joinedRow(int y) const;
 
 private:
-    uint64_t *joinedRow(int y) const;
+    uint64_t *joinedRow(int y);
     // The row's in-range pixels not joined yet, worked out on the first call.
     const uint64_t *rangeRow(int y);
+    bool inRange(QRgb pixel) const;
+#ifdef __SSE2__
+    // The range bits of 64 pixels, four at a time.
+    uint64_t inRangeWord(const QRgb *pixels) const;
+#endif
     bool isFree(int y, int x);
     // The run of free pixels around x in row y, which x belongs to.
     void runAround(int y, int x, int &left, int &right);

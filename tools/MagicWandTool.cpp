@@ -1,5 +1,6 @@
 #include "tools/MagicWandTool.h"
 
+#include "tools/BitSelection.h"
 #include "tools/ColorFlood.h"
 
 #include "document/Document.h"
@@ -10,13 +11,10 @@
 #include "document/ScribbleChangeCommand.h"
 #include "document/ScribbleImageAction.h"
 #include "document/Settings.h"
-#include "document/ValueBoundingRect.h"
 #include "document/WaitCursor.h"
 #include "view/MainView.h"
 
 #include <QMouseEvent>
-
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <new>
@@ -24,21 +22,8 @@
 namespace {
 
 // The closing and the dilation reach 4 pixels past the flooded region; past 6 the
-// work area's own border cannot change what they give.
+// band's own edges cannot change what they give.
 constexpr int morphologyMargin = 6;
-
-// 255 in mask where the flood joined the pixel; mask covers the part of the bordered
-// mask that starts at origin.
-void markRegion(const ColorFlood &flood, const QRect &region, const cv::Point &origin, cv::Mat &mask)
-{
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        uchar *out = mask.ptr<uchar>(y + 1 - origin.y) + 1 - origin.x;
-        for (int x = region.left(); x <= region.right(); ++x) {
-            if (flood.joined(x, y))
-                out[x] = 255;
-        }
-    }
-}
 
 } // namespace
 
@@ -83,14 +68,10 @@ void MagicWandTool::mousePressEvent(QMouseEvent *event)
 
 void MagicWandTool::addSelection(const QImage &photo, const QPoint &seed)
 {
-    cv::Point origin;
-    const cv::Mat mask = selectionMask(photo, seed, origin);
-    const cv::Rect r = valueBoundingRect(mask, 255);
-    if (r.width < 1 || r.height < 1)
+    QRect area;
+    const QImage bits = selectionBits(photo, seed, area);
+    if (bits.isNull())
         return;
-    const QImage bits = packBits(mask, r);
-    // The mask has a one-pixel frame around the photo.
-    const QRect area(origin.x + r.x - 1, origin.y + r.y - 1, r.width, r.height);
     auto *layer = qobject_cast<Scribble *>(view->currentLayer);
     view->document->undoStack.push(
         new ScribbleChangeCommand(layer, new ScribbleImageAction(bits, color, area)));
@@ -117,44 +98,33 @@ QImage MagicWandTool::allocateBits(const QSize &size) const
     return QImage(size, QImage::Format_Mono);
 }
 
-cv::Mat MagicWandTool::selectionMask(const QImage &photo, const QPoint &seed, cv::Point &origin) const
+QImage MagicWandTool::selectionBits(const QImage &photo, const QPoint &seed, QRect &area) const
 {
-    cv::Mat planes = allocateMatrix(2 * photo.height(), ColorFlood::bytesPerRow(photo.width()));
+    cv::Mat floodPlanes = allocateMatrix(2 * photo.height(), ColorFlood::bytesPerRow(photo.width()));
     // A negative distance would select nothing sensible; a hand-edited setting must not matter.
-    ColorFlood flood(photo, std::clamp(tolerance, 0, 255), planes);
+    ColorFlood flood(photo, std::clamp(tolerance, 0, 255), floodPlanes);
     const QRect region = flood.fill(seed);
 
-    const QRect bordered(0, 0, photo.width() + 2, photo.height() + 2);
-    const QRect work = region.translated(1, 1).adjusted(-morphologyMargin, -morphologyMargin,
-                                                         morphologyMargin, morphologyMargin) & bordered;
-    origin = cv::Point(work.x(), work.y());
-    cv::Mat mask = allocateMatrix(work.height(), work.width());
-    markRegion(flood, region, origin, mask);
-    planes.release();
+    // Rows of the bordered mask (one pixel of frame around the photo) near the region.
+    const int maskWidth = photo.width() + 2;
+    const int top = std::max(0, region.top() + 1 - morphologyMargin);
+    const int bottom = std::min(photo.height() + 1, region.bottom() + 1 + morphologyMargin);
+    cv::Mat planes = allocateMatrix(2 * (bottom - top + 1), BitSelection::bytesPerRow(maskWidth));
+    BitSelection selection(planes, maskWidth, top, bottom - top + 1);
+    selection.takeJoined(flood);
+    floodPlanes.release();
+    selection.close();
+    selection.dilate();
 
-    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5), cv::Point(2, 2));
-    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
-                     cv::morphologyDefaultBorderValue());
-    cv::threshold(mask, mask, 128, 255, cv::THRESH_BINARY);
-    cv::morphologyEx(mask, mask, cv::MORPH_DILATE, kernel, cv::Point(-1, -1), 1,
-                     cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
-    return mask;
-}
-
-QImage MagicWandTool::packBits(const cv::Mat &mask, const cv::Rect &r) const
-{
+    const cv::Rect r = selection.boundingRect();
+    if (r.width < 1 || r.height < 1)
+        return QImage();
     QImage bits = allocateBits(QSize(r.width, r.height));
     if (bits.isNull())
         throw std::bad_alloc();
-    bits.fill(0);
-    for (int i = 0; i < r.height; ++i) {
-        const uchar *in = mask.ptr<uchar>(r.y + i) + r.x;
-        uchar *out = bits.scanLine(i);
-        for (int j = 0; j < r.width; ++j) {
-            if (in[j] == 255)
-                out[j >> 3] |= uchar(0x80 >> (j & 7));
-        }
-    }
+    selection.pack(r, bits);
+    // The mask's frame shifts it one pixel against the photo.
+    area = QRect(r.x - 1, r.y - 1, r.width, r.height);
     return bits;
 }
 

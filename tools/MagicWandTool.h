@@ -37,11 +37,9 @@ protected:
     virtual QImage allocateBits(const QSize &size) const;
 
 private:
-    // The smoothed, grown selection in a part of the photo's bordered mask (one
-    // pixel of frame around the photo); origin is that part's place in the mask.
-    cv::Mat selectionMask(const QImage &photo, const QPoint &seed, cv::Point &origin) const;
-    // The part r of the mask as one bit per pixel, set where it holds 255.
-    QImage packBits(const cv::Mat &mask, const cv::Rect &r) const;
+    // The smoothed, grown selection as one bit per pixel of its rectangle, area in
+    // photo coordinates; a null image when nothing is selected.
+    QImage selectionBits(const QImage &photo, const QPoint &seed, QRect &area) const;
     void addSelection(const QImage &photo, const QPoint &seed);
 };
 

@@ -131,6 +131,7 @@ void MarkerTool::paintLastSegment()
     const QRect touched = current->paintLastSegment(&painter);
     painter.end();
     previewRect |= touched;
+    strokeLayer->previewed |= touched;
     if (strokeLayer->view)
         strokeLayer->view->updateImageRect(touched);
 }
