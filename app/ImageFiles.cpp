@@ -1,5 +1,10 @@
 #include "app/ImageFiles.h"
+#include "app/BmpHeader.h"
+#include "app/BmpWriter.h"
 #include "app/ImageMetadata.h"
+#include "app/PngColourChunks.h"
+#include "app/PngWriter.h"
+#include "app/PrintResolution.h"
 #include "document/HugePages.h"
 
 #include <QBuffer>
@@ -9,6 +14,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QList>
 #include <QSaveFile>
 #include <QSize>
 #include <QString>
@@ -24,6 +30,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -299,18 +306,24 @@ qint64 writableBytes(qint64 size)
 
 // QSaveFile writes beside the target and renames over it only on commit, so an
 // interrupted or failed write leaves the old file as it was. It refuses an
-// existing file that is not writable, as a plain write would.
-bool replaceFile(const QString &fileName, const QByteArray &bytes)
+// existing file that is not writable, as a plain write would. In a folder that
+// takes no new file, a writable file there is rewritten in place: not atomic,
+// but the whole file is encoded by then, so only a failing disk can cut it short.
+bool replaceFile(const QString &fileName, const QList<QByteArray> &pieces)
 {
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const qint64 writable = writableBytes(bytes.size());
-    if (file.write(bytes.constData(), writable) != writable || writable != bytes.size())
-        return false;
+    qint64 written = 0;
+    for (const QByteArray &piece : pieces) {
+        const qint64 writable = writableBytes(written + piece.size()) - written;
+        if (file.write(piece.constData(), writable) != writable || writable != piece.size())
+            return false;
+        written += writable;
+    }
     return file.commit();
 }
-
 // libpng allocates and clears a chunk's buffer at its declared length before it
 // reads the chunk, so a file of a few hundred bytes that claims a 2 GB text chunk
 // costs seconds and gigabytes before it is refused. No chunk of a readable PNG
@@ -443,7 +456,8 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     // are turned once, for every format, by the caller that wants them upright.
     QImageReader reader(fileName);
     reader.setAutoTransform(false);
-    const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
+    const QSize stored = reader.size();
+    const ReadFailure byHeader = sizeFailure(stored.isValid() ? stored : bmpHeaderSize(fileName), requiredSize);
     if (byHeader != ReadFailure::None)
         return refused(byHeader, failure);
     QImage image = decoded(&reader);
@@ -463,23 +477,61 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
         return nullptr;
     auto image = std::make_unique<QImage>(std::move(read));
     metadata->clear();
+    readPngColourChunks(fileName, &metadata->encoding);
     readMetadata(fileName, image.get(), metadata);
+    takeExifResolution(fileName, metadata->exif, image.get());
     return image.release();
 }
 
+namespace {
+
+// A photo's file in the format its name asks for, other than PNG.
+bool encodePhoto(const QImage &image, const QByteArray &format, int quality, QByteArray *encoded)
+{
+    if (format == "bmp")
+        return BmpWriter().write(image, encoded);
+    // Qt's writers grow the buffer from inside the image libraries' callbacks,
+    // where running out of memory cannot be caught: room for the pixels as they
+    // are, more than any of these files takes, is made here first.
+    try {
+        encoded->reserve(int(std::min<qint64>(image.sizeInBytes() + (1 << 20), std::numeric_limits<int>::max())));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return encodeImage(image, format, quality, encoded);
+}
+
+// PNG at a fixed level whatever the JPEG quality, with the colour chunks the
+// loaded file had; the metadata go into the file's frame, without the pixels.
+bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &metadata)
+{
+    PngWriter writer;
+    writer.setColourChunks(metadata.encoding.pngGamma, metadata.encoding.pngChromaticities);
+    PngParts parts;
+    if (!writer.write(image, &parts))
+        return false;
+    const QByteArray frame = withMetadata(parts.frame, metadata);
+    return replaceFile(fileName, parts.pieces(frame.isEmpty() ? parts.frame : frame));
+}
+
+} // namespace
+
 bool saveImageFile(const QImage &image, const QString &fileName, int quality, const ImageMetadata &metadata)
 {
+    const QByteArray format = writerFormat(fileName);
+    if (format == "png")
+        return savePng(image, fileName, metadata);
     QByteArray encoded;
-    if (!encodeImage(image, writerFormat(fileName), quality, &encoded))
+    if (!encodePhoto(image, format, quality, &encoded))
         return false;
     const QByteArray complete = withMetadata(encoded, metadata);
-    return replaceFile(fileName, complete.isEmpty() ? encoded : complete);
+    return replaceFile(fileName, {complete.isEmpty() ? encoded : complete});
 }
 
 bool saveMaskFile(const QImage &mask, const QString &fileName)
 {
     QByteArray encoded;
-    return encodeImage(mask, "png", -1, &encoded) && replaceFile(fileName, encoded);
+    return encodeImage(mask, "png", -1, &encoded) && replaceFile(fileName, {encoded});
 }
 
 void failSavesAfterBytes(qint64 bytes)

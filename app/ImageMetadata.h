@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileEncoding.h"
+
 #include <QByteArray>
 
 #include <exiv2/exif.hpp>
@@ -13,6 +15,7 @@ struct ImageMetadata
     Exiv2::IptcData iptc;     // the file's own datasets; saves set the program's on top
     Exiv2::XmpData xmp;
     QByteArray iccProfile;    // empty when the photo has none
+    FileEncoding encoding;    // how the file stored its pixels
 
     void clear()
     {
@@ -20,5 +23,6 @@ struct ImageMetadata
         iptc.clear();
         xmp.clear();
         iccProfile.clear();
+        encoding.clear();
     }
 };
