@@ -368,11 +368,11 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly()
     const QImage image = noise(4000, 3000);
 
     const int result = inChild([&] {
-        const qint64 headroom = 24 << 20;
+        const qint64 headroom = 12 << 20;
         const rlimit limit{rlim_t(addressSpaceInUse() + headroom), RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             return 3;
-        return saveImageFile(image, fileName, 95, ImageMetadata()) ? 1 : 0;
+        return saveImageFile(image, fileName, 100, ImageMetadata()) ? 1 : 0;
     });
 
     QVERIFY2(result == 0 || result == 1, qPrintable(QStringLiteral("child ended with %1").arg(result)));
