@@ -5,6 +5,8 @@
 #include "app/PngColourChunks.h"
 #include "app/PngWriter.h"
 #include "app/PrintResolution.h"
+#include "app/TiffReading.h"
+#include "app/TiffWriter.h"
 #include "document/HugePages.h"
 
 #include <QBuffer>
@@ -460,7 +462,9 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     const ReadFailure byHeader = sizeFailure(stored.isValid() ? stored : bmpHeaderSize(fileName), requiredSize);
     if (byHeader != ReadFailure::None)
         return refused(byHeader, failure);
-    QImage image = decoded(&reader);
+    QImage image = unassociatedAlphaTiff(fileName);
+    if (image.isNull())
+        image = decoded(&reader);
     if (image.isNull())
         return refused(ReadFailure::Unreadable, failure);
     // A header that told no size was judged by what it decoded to.
@@ -478,6 +482,7 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
     auto image = std::make_unique<QImage>(std::move(read));
     metadata->clear();
     readPngColourChunks(fileName, &metadata->encoding);
+    metadata->encoding.tiffCompression = tiffCompression(fileName);
     readMetadata(fileName, image.get(), metadata);
     takeExifResolution(fileName, metadata->exif, image.get());
     return image.release();
@@ -486,10 +491,16 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
 namespace {
 
 // A photo's file in the format its name asks for, other than PNG.
-bool encodePhoto(const QImage &image, const QByteArray &format, int quality, QByteArray *encoded)
+bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const FileEncoding &encoding,
+                 QByteArray *encoded)
 {
     if (format == "bmp")
         return BmpWriter().write(image, encoded);
+    if (format == "tif" || format == "tiff") {
+        TiffWriter writer;
+        writer.setCompression(encoding.tiffCompression);
+        return writer.write(image, encoded);
+    }
     // Qt's writers grow the buffer from inside the image libraries' callbacks,
     // where running out of memory cannot be caught: room for the pixels as they
     // are, more than any of these files takes, is made here first.
@@ -522,7 +533,7 @@ bool saveImageFile(const QImage &image, const QString &fileName, int quality, co
     if (format == "png")
         return savePng(image, fileName, metadata);
     QByteArray encoded;
-    if (!encodePhoto(image, format, quality, &encoded))
+    if (!encodePhoto(image, format, quality, metadata.encoding, &encoded))
         return false;
     const QByteArray complete = withMetadata(encoded, metadata);
     return replaceFile(fileName, {complete.isEmpty() ? encoded : complete});

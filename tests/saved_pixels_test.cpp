@@ -159,6 +159,25 @@ qint64 addressSpaceInUse()
     return 0;
 }
 
+// An ImageMagick picture with alpha rising from left to right, in fileName.
+bool makeTranslucentPicture(const QString &convert, const QString &fileName, const QStringList &options = {})
+{
+    const QStringList picture = {QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("gradient:red-blue"),
+                                 QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
+                                 QStringLiteral("A"), QStringLiteral("-fx"), QStringLiteral("i/w"),
+                                 QStringLiteral("+channel"), QStringLiteral("-depth"), QStringLiteral("8")};
+    return runTool(convert, picture + options + QStringList{fileName}).exitCode == 0;
+}
+
+QByteArray tiffTag(const QString &tiffinfo, const QString &fileName, const QByteArray &tag)
+{
+    for (const QByteArray &line : runTool(tiffinfo, {fileName}).output.split('\n')) {
+        if (line.trimmed().startsWith(tag + ':'))
+            return line.mid(line.indexOf(':') + 1).trimmed();
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 class SavedPixelsTest : public QObject
@@ -171,6 +190,9 @@ private slots:
     void pngIsCompressedWhateverTheQuality();
     void pngKeepsGammaAndChromaticities();
     void bmpKeepsAlpha();
+    void tiffKeepsCompression_data();
+    void tiffKeepsCompression();
+    void tiffKeepsUnassociatedAlpha();
     void printResolutionIsKept_data();
     void printResolutionIsKept();
     void writableFileInReadOnlyFolderIsRewritten();
@@ -259,12 +281,7 @@ void SavedPixelsTest::bmpKeepsAlpha()
 {
     REQUIRE_TOOL(convert, "convert");
     const QString source = path(QStringLiteral("alpha-source.bmp"));
-    QCOMPARE(runTool(convert, {QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("gradient:red-blue"),
-                               QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
-                               QStringLiteral("A"), QStringLiteral("-fx"), QStringLiteral("i/w"),
-                               QStringLiteral("+channel"), QStringLiteral("-depth"), QStringLiteral("8"), source})
-                 .exitCode,
-             0);
+    QVERIFY(makeTranslucentPicture(convert, source));
     ImageMetadata metadata;
     const std::unique_ptr<QImage> image(loadImageWithOrientation(source, &metadata));
     QVERIFY(image);
@@ -275,6 +292,60 @@ void SavedPixelsTest::bmpKeepsAlpha()
 
     QVERIFY(decodedByImageMagick(convert, saved) == decodedByImageMagick(convert, source));
     QVERIFY(QImage(saved).hasAlphaChannel());
+}
+
+void SavedPixelsTest::tiffKeepsCompression_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("LZW") << "lzw.tif" << QStringList{"-compress", "lzw"} << QByteArray("LZW");
+    QTest::newRow("Deflate") << "zip.tif" << QStringList{"-compress", "zip"} << QByteArray("AdobeDeflate");
+    QTest::newRow("none") << "none.tif" << QStringList{"-compress", "none"} << QByteArray("None");
+    QTest::newRow("JPEG in TIFF") << "jpeg.tif" << QStringList{"-alpha", "off", "-compress", "jpeg"}
+                                  << QByteArray("LZW");
+    QTest::newRow("PNG") << "source.png" << QStringList() << QByteArray("LZW");
+}
+
+void SavedPixelsTest::tiffKeepsCompression()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, expected);
+    REQUIRE_TOOL(convert, "convert");
+    REQUIRE_TOOL(tiffinfo, "tiffinfo");
+    QVERIFY(makeTranslucentPicture(convert, path(source), options));
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(path(source), &metadata));
+    QVERIFY(image);
+    const QString saved = path(QStringLiteral("compressed.tif"));
+
+    QVERIFY(saveImageFile(*image, saved, 85, metadata));
+
+    QCOMPARE(tiffTag(tiffinfo, saved, "Compression Scheme"), expected);
+    QCOMPARE(runTool(tiffinfo, {QStringLiteral("-D"), saved}).exitCode, 0);
+    const QImage expectedPixels = image->convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(decodedByImageMagick(convert, saved) == rgba64Bytes(expectedPixels));
+}
+
+// Translucent colours read and written as stored, not premultiplied and back.
+void SavedPixelsTest::tiffKeepsUnassociatedAlpha()
+{
+    REQUIRE_TOOL(convert, "convert");
+    REQUIRE_TOOL(tiffinfo, "tiffinfo");
+    const QString source = path(QStringLiteral("unassociated.tif"));
+    QVERIFY(makeTranslucentPicture(convert, source, {QStringLiteral("-define"), QStringLiteral("tiff:alpha=unassociated"),
+                                                     QStringLiteral("-compress"), QStringLiteral("lzw")}));
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(source, &metadata));
+    QVERIFY(image);
+    QVERIFY(rgba64Bytes(*image) == decodedByImageMagick(convert, source));
+    const QString saved = path(QStringLiteral("unassociated-saved.tif"));
+
+    QVERIFY(saveImageFile(*image, saved, 85, metadata));
+
+    QCOMPARE(tiffTag(tiffinfo, saved, "Extra Samples"), QByteArray("1<unassoc-alpha>"));
+    QVERIFY(decodedByImageMagick(convert, saved) == decodedByImageMagick(convert, source));
 }
 
 void SavedPixelsTest::printResolutionIsKept_data()
@@ -352,6 +423,7 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly_data()
     QTest::newRow("png") << "png";
     QTest::newRow("jpeg") << "jpg";
     QTest::newRow("bmp") << "bmp";
+    QTest::newRow("tiff") << "tif";
 }
 
 // The photo is in memory, and little more fits: the save fails, or succeeds
