@@ -1,6 +1,8 @@
 #include "app/ImageFiles.h"
 #include "app/BmpHeader.h"
 #include "app/BmpWriter.h"
+#include "app/CmykDecoding.h"
+#include "app/ColourProfiles.h"
 #include "app/ImageMetadata.h"
 #include "app/PngColourChunks.h"
 #include "app/PngWriter.h"
@@ -464,6 +466,8 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
         return refused(byHeader, failure);
     QImage image = unassociatedAlphaTiff(fileName);
     if (image.isNull())
+        image = cmykThroughProfile(fileName);
+    if (image.isNull())
         image = decoded(&reader);
     if (image.isNull())
         return refused(ReadFailure::Unreadable, failure);
@@ -485,6 +489,9 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
     metadata->encoding.tiffCompression = tiffCompression(fileName);
     readMetadata(fileName, image.get(), metadata);
     takeExifResolution(fileName, metadata->exif, image.get());
+    // CMYK pixels come as sRGB (through their profile where they have one).
+    if (profileColourSpace(metadata->iccProfile) == "CMYK")
+        metadata->iccProfile = srgbProfile();
     return image.release();
 }
 
@@ -512,6 +519,16 @@ bool encodePhoto(const QImage &image, const QByteArray &format, int quality, con
     return encodeImage(image, format, quality, encoded);
 }
 
+// The metadata to write with image in format: without a colour profile made
+// for other pixels (a grey profile on RGB, say), which readers refuse.
+ImageMetadata fitted(const ImageMetadata &metadata, const QImage &image, const QByteArray &format)
+{
+    ImageMetadata written = metadata;
+    if (!written.iccProfile.isEmpty() && !profileFitsPixels(written.iccProfile, image, format))
+        written.iccProfile.clear();
+    return written;
+}
+
 // PNG at a fixed level whatever the JPEG quality, with the colour chunks the
 // loaded file had; the metadata go into the file's frame, without the pixels.
 bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &metadata)
@@ -521,7 +538,7 @@ bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &
     PngParts parts;
     if (!writer.write(image, &parts))
         return false;
-    const QByteArray frame = withMetadata(parts.frame, metadata);
+    const QByteArray frame = withMetadata(parts.frame, fitted(metadata, image, "png"));
     return replaceFile(fileName, parts.pieces(frame.isEmpty() ? parts.frame : frame));
 }
 
@@ -535,7 +552,7 @@ bool saveImageFile(const QImage &image, const QString &fileName, int quality, co
     QByteArray encoded;
     if (!encodePhoto(image, format, quality, metadata.encoding, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, metadata);
+    const QByteArray complete = withMetadata(encoded, fitted(metadata, image, format));
     return replaceFile(fileName, {complete.isEmpty() ? encoded : complete});
 }
 

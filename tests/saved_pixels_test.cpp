@@ -6,6 +6,7 @@
 #include "app/ImageMetadata.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -44,6 +45,9 @@ QString toolPath(const QString &name)
         if (!own.isEmpty())
             return own;
     }
+    // The system's Python, with the system's imaging library.
+    if (name == QLatin1String("python3") && QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        return QStringLiteral("/usr/bin/python3");
     return QStandardPaths::findExecutable(name);
 }
 
@@ -193,6 +197,10 @@ private slots:
     void tiffKeepsCompression_data();
     void tiffKeepsCompression();
     void tiffKeepsUnassociatedAlpha();
+    void cmykIsConvertedThroughItsProfile_data();
+    void cmykIsConvertedThroughItsProfile();
+    void profileIsWrittenOnlyForItsPixels_data();
+    void profileIsWrittenOnlyForItsPixels();
     void printResolutionIsKept_data();
     void printResolutionIsKept();
     void writableFileInReadOnlyFolderIsRewritten();
@@ -346,6 +354,127 @@ void SavedPixelsTest::tiffKeepsUnassociatedAlpha()
 
     QCOMPARE(tiffTag(tiffinfo, saved, "Extra Samples"), QByteArray("1<unassoc-alpha>"));
     QVERIFY(decodedByImageMagick(convert, saved) == decodedByImageMagick(convert, source));
+}
+
+const QString cmykProfile = QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+const QString srgbProfileFile = QStringLiteral("/usr/share/color/icc/sRGB.icc");
+const QString greyProfileFile = QStringLiteral("/usr/share/color/icc/Gray.icc");
+
+// Mean R, G and B of a CMYK file converted to sRGB through its profile by PIL's
+// LittleCMS binding, perceptually.
+const char meanThroughProfile[] = R"(
+import io, sys
+from PIL import Image, ImageCms, ImageStat
+image = Image.open(sys.argv[1])
+profile = ImageCms.ImageCmsProfile(io.BytesIO(image.info["icc_profile"]))
+srgb = ImageCms.profileToProfile(image, profile, ImageCms.createProfile("sRGB"), renderingIntent=0, outputMode="RGB")
+print(*ImageStat.Stat(srgb).mean)
+)";
+
+// The colour space an image file's profile names, by exiftool; empty without one.
+QByteArray savedProfileSpace(const QString &exiftool, const QString &fileName)
+{
+    return runTool(exiftool, {QStringLiteral("-s3"), QStringLiteral("-ICC_Profile:ColorSpaceData"), fileName})
+        .output.trimmed();
+}
+
+void SavedPixelsTest::cmykIsConvertedThroughItsProfile_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("JPEG to JPEG") << "cmyk.jpg" << "cmyk-saved.jpg";
+    QTest::newRow("JPEG to PNG") << "cmyk.jpg" << "cmyk-saved.png";
+    QTest::newRow("TIFF to TIFF") << "cmyk.tif" << "cmyk-saved.tif";
+    QTest::newRow("16-bit TIFF to JPEG") << "cmyk16.tiff" << "cmyk16-saved.jpg";
+}
+
+void SavedPixelsTest::cmykIsConvertedThroughItsProfile()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, saved);
+    REQUIRE_TOOL(convert, "convert");
+    REQUIRE_TOOL(python, "python3");
+    REQUIRE_TOOL(exiftool, "exiftool");
+    if (!QFileInfo::exists(cmykProfile) || !QFileInfo::exists(srgbProfileFile)) {
+        if (qEnvironmentVariableIsEmpty("CI"))
+            QSKIP("needs the free colour profiles");
+        QFAIL("missing colour profiles");
+    }
+    QCOMPARE(runTool(convert, {QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("plasma:fractal"),
+                               QStringLiteral("-seed"), QStringLiteral("3"), QStringLiteral("-profile"), srgbProfileFile,
+                               QStringLiteral("-profile"), cmykProfile, QStringLiteral("-quality"), QStringLiteral("95"),
+                               QStringLiteral("-depth"), source.endsWith(QLatin1String(".tiff")) ? "16" : "8",
+                               path(source)})
+                 .exitCode,
+             0);
+    const ToolRun reference = runTool(python, {QStringLiteral("-c"), QString::fromLatin1(meanThroughProfile), path(source)},
+                                      QProcess::SeparateChannels);
+    const QList<QByteArray> means = reference.output.trimmed().split(' ');
+    QCOMPARE(means.size(), 3);
+
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(path(source), &metadata));
+    QVERIFY(image);
+    double sums[3] = {};
+    for (int y = 0; y < image->height(); ++y) {
+        for (int x = 0; x < image->width(); ++x) {
+            const QRgb pixel = image->pixel(x, y);
+            sums[0] += qRed(pixel);
+            sums[1] += qGreen(pixel);
+            sums[2] += qBlue(pixel);
+        }
+    }
+    const double pixels = double(image->width()) * image->height();
+    for (int channel = 0; channel < 3; ++channel)
+        QVERIFY2(qAbs(sums[channel] / pixels - means[channel].toDouble()) < 1.5, reference.output.constData());
+
+    QVERIFY(saveImageFile(*image, path(saved), 85, metadata));
+    QCOMPARE(savedProfileSpace(exiftool, path(saved)), QByteArray("RGB"));
+    // Qt reads a PNG's profile only under a keyword that libpng accepts.
+    if (!saved.endsWith(QLatin1String(".png")))
+        QVERIFY(QImage(path(saved)).colorSpace().isValid());
+}
+
+void SavedPixelsTest::profileIsWrittenOnlyForItsPixels_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("expected");
+    const QStringList grey16 = {"-colorspace", "gray", "-depth", "16"};
+    QTest::newRow("16-bit grey to JPEG") << grey16 << "grey16.jpg" << QByteArray();
+    QTest::newRow("16-bit grey to PNG") << grey16 << "grey16.png" << QByteArray("GRAY");
+    QTest::newRow("grey and alpha to PNG") << QStringList{"-colorspace", "gray", "-alpha", "set", "-channel", "A",
+                                                         "-fx", "i/w", "+channel"}
+                                           << "grey-alpha.png" << QByteArray();
+    QTest::newRow("8-bit grey to TIFF") << QStringList{"-colorspace", "gray", "-depth", "8"} << "grey8.tif"
+                                        << QByteArray("GRAY");
+}
+
+void SavedPixelsTest::profileIsWrittenOnlyForItsPixels()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, expected);
+    REQUIRE_TOOL(convert, "convert");
+    REQUIRE_TOOL(exiftool, "exiftool");
+    if (!QFileInfo::exists(greyProfileFile)) {
+        if (qEnvironmentVariableIsEmpty("CI"))
+            QSKIP("needs the free colour profiles");
+        QFAIL("missing colour profiles");
+    }
+    const QString source = path(QStringLiteral("grey-source.png"));
+    QCOMPARE(runTool(convert, QStringList{QStringLiteral("-size"), QStringLiteral("64x48"), QStringLiteral("gradient:")}
+                                  + options + QStringList{QStringLiteral("-profile"), greyProfileFile, source})
+                 .exitCode,
+             0);
+    QCOMPARE(savedProfileSpace(exiftool, source), QByteArray("GRAY"));
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(source, &metadata));
+    QVERIFY(image);
+
+    QVERIFY(saveImageFile(*image, path(saved), 85, metadata));
+
+    QCOMPARE(savedProfileSpace(exiftool, path(saved)), expected);
 }
 
 void SavedPixelsTest::printResolutionIsKept_data()
