@@ -1,9 +1,19 @@
 #include "app/ImageFiles.h"
+#include "app/BmpHeader.h"
+#include "app/BmpWriter.h"
+#include "app/CmykDecoding.h"
+#include "app/ColourProfiles.h"
 #include "app/HugePageImage.h"
 #include "app/ImageMetadata.h"
 #include "app/MetadataRead.h"
 #include "app/MetadataWrite.h"
 #include "app/MultiPageFiles.h"
+#include "app/PngColourChunks.h"
+#include "app/PngWriter.h"
+#include "app/PrintResolution.h"
+#include "app/TiffReading.h"
+#include "app/TiffWriter.h"
+#include "document/HugePages.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,6 +22,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QList>
 #include <QSaveFile>
 #include <QSize>
 #include <QString>
@@ -22,6 +33,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -67,18 +79,24 @@ qint64 writableBytes(qint64 size)
 
 // QSaveFile writes beside the target and renames over it only on commit, so an
 // interrupted or failed write leaves the old file as it was. It refuses an
-// existing file that is not writable, as a plain write would.
-bool replaceFile(const QString &fileName, const QByteArray &bytes)
+// existing file that is not writable, as a plain write would. In a folder that
+// takes no new file, a writable file there is rewritten in place: not atomic,
+// but the whole file is encoded by then, so only a failing disk can cut it short.
+bool replaceFile(const QString &fileName, const QList<QByteArray> &pieces)
 {
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const qint64 writable = writableBytes(bytes.size());
-    if (file.write(bytes.constData(), writable) != writable || writable != bytes.size())
-        return false;
+    qint64 written = 0;
+    for (const QByteArray &piece : pieces) {
+        const qint64 writable = writableBytes(written + piece.size()) - written;
+        if (file.write(piece.constData(), writable) != writable || writable != piece.size())
+            return false;
+        written += writable;
+    }
     return file.commit();
 }
-
 // libpng allocates and clears a chunk's buffer at its declared length before it
 // reads the chunk, so a file of a few hundred bytes that claims a 2 GB text chunk
 // costs seconds and gigabytes before it is refused. No chunk of a readable PNG
@@ -175,10 +193,15 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     // are turned once, for every format, by the caller that wants them upright.
     QImageReader reader(fileName);
     reader.setAutoTransform(false);
-    const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
+    const QSize stored = reader.size();
+    const ReadFailure byHeader = sizeFailure(stored.isValid() ? stored : bmpHeaderSize(fileName), requiredSize);
     if (byHeader != ReadFailure::None)
         return refused(byHeader, failure);
-    QImage image = decoded(&reader);
+    QImage image = unassociatedAlphaTiff(fileName);
+    if (image.isNull())
+        image = cmykThroughProfile(fileName);
+    if (image.isNull())
+        image = decoded(&reader);
     if (image.isNull())
         return refused(ReadFailure::Unreadable, failure);
     // A header that told no size was judged by what it decoded to.
@@ -195,26 +218,84 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
         return nullptr;
     auto image = std::make_unique<QImage>(std::move(read));
     metadata->clear();
+    readPngColourChunks(fileName, &metadata->encoding);
+    metadata->encoding.tiffCompression = tiffCompression(fileName);
     readFileMetadata(fileName, image.get(), metadata);
+    takeExifResolution(fileName, metadata->exif, image.get());
+    // CMYK pixels come as sRGB (through their profile where they have one).
+    if (profileColourSpace(metadata->iccProfile) == "CMYK")
+        metadata->iccProfile = srgbProfile();
     return image.release();
 }
+
+namespace {
+
+// A photo's file in the format its name asks for, other than PNG.
+bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const FileEncoding &encoding,
+                 QByteArray *encoded)
+{
+    if (format == "bmp")
+        return BmpWriter().write(image, encoded);
+    if (format == "tif" || format == "tiff") {
+        TiffWriter writer;
+        writer.setCompression(encoding.tiffCompression);
+        return writer.write(image, encoded);
+    }
+    // Qt's writers grow the buffer from inside the image libraries' callbacks,
+    // where running out of memory cannot be caught: room for the pixels as they
+    // are, more than any of these files takes, is made here first.
+    try {
+        encoded->reserve(int(std::min<qint64>(image.sizeInBytes() + (1 << 20), std::numeric_limits<int>::max())));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return encodeImage(image, format, quality, encoded);
+}
+
+// The metadata to write with image in format: without a colour profile made
+// for other pixels (a grey profile on RGB, say), which readers refuse.
+ImageMetadata fitted(const ImageMetadata &metadata, const QImage &image, const QByteArray &format)
+{
+    ImageMetadata written = metadata;
+    if (!written.iccProfile.isEmpty() && !profileFitsPixels(written.iccProfile, image, format))
+        written.iccProfile.clear();
+    return written;
+}
+
+// PNG at a fixed level whatever the JPEG quality, with the colour chunks the
+// loaded file had; the metadata go into the file's frame, without the pixels.
+bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &metadata)
+{
+    PngWriter writer;
+    writer.setColourChunks(metadata.encoding.pngGamma, metadata.encoding.pngChromaticities);
+    PngParts parts;
+    if (!writer.write(image, &parts))
+        return false;
+    const QByteArray frame = withMetadata(parts.frame, image.size(), fitted(metadata, image, "png"));
+    return replaceFile(fileName, parts.pieces(frame.isEmpty() ? parts.frame : frame));
+}
+
+} // namespace
 
 bool saveImageFile(const QImage &image, const QString &fileName, int quality, const ImageMetadata &metadata)
 {
     // One page written over a file of several would lose the others.
     if (isMultiPageFile(fileName))
         return false;
+    const QByteArray format = writerFormat(fileName);
+    if (format == "png")
+        return savePng(image, fileName, metadata);
     QByteArray encoded;
-    if (!encodeImage(image, writerFormat(fileName), quality, &encoded))
+    if (!encodePhoto(image, format, quality, metadata.encoding, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, image.size(), metadata);
-    return replaceFile(fileName, complete.isEmpty() ? encoded : complete);
+    const QByteArray complete = withMetadata(encoded, image.size(), fitted(metadata, image, format));
+    return replaceFile(fileName, {complete.isEmpty() ? encoded : complete});
 }
 
 bool saveMaskFile(const QImage &mask, const QString &fileName)
 {
     QByteArray encoded;
-    return encodeImage(mask, "png", -1, &encoded) && replaceFile(fileName, encoded);
+    return encodeImage(mask, "png", -1, &encoded) && replaceFile(fileName, {encoded});
 }
 
 void failSavesAfterBytes(qint64 bytes)

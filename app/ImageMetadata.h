@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileEncoding.h"
+
 #include <QByteArray>
 
 #include <exiv2/exif.hpp>
@@ -16,6 +18,7 @@ struct ImageMetadata
     QByteArray iccProfile;    // empty when the photo has none
     QByteArray jpegComment;   // a JPEG's comment segment
     QByteArray photoshopResources; // a JPEG's Photoshop resource block (print settings, slices)
+    FileEncoding encoding;    // how the file stored its pixels
 
     void clear()
     {
@@ -26,5 +29,6 @@ struct ImageMetadata
         iccProfile.clear();
         jpegComment.clear();
         photoshopResources.clear();
+        encoding.clear();
     }
 };

@@ -494,7 +494,6 @@ void ImageFilesTest::failedSaveLeavesTargetUntouched_data()
     QTest::newRow("unknown suffix") << "photo.xyz" << true << readWrite << folder << false;
     QTest::newRow("no suffix") << "photo" << true << readWrite << folder << false;
     QTest::newRow("read-only file") << "photo.jpg" << true << readOnly << folder << false;
-    QTest::newRow("read-only folder, file there") << "photo.png" << true << readWrite << readOnlyFolder << false;
     QTest::newRow("read-only folder, new file") << "photo.png" << false << readWrite << readOnlyFolder << false;
     QTest::newRow("vanished folder") << "photo.jpg" << false << readWrite << folder << true;
 }
