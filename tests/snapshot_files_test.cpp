@@ -187,6 +187,8 @@ void SnapshotFilesTest::folderAndFilesArePrivateUnderAnyUmask_data()
 void SnapshotFilesTest::folderAndFilesArePrivateUnderAnyUmask()
 {
     QFETCH(int, mask);
+    // The user's cache folder is there already, as it usually is.
+    QVERIFY(QDir().mkpath(QFileInfo(SnapshotFolder::base()).path()));
     const mode_t saved = ::umask(mode_t(mask));
     const QString folder = SnapshotFolder::path();
     std::unique_ptr<SnapshotFile> snapshot(saveRegionToTempFile(photoOf(QSize(8, 8), 0xFF112233), QRect(0, 0, 8, 8)));
