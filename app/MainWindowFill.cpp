@@ -23,6 +23,13 @@ void MainWindow::fillora()
     cancel();
     if (!document)
         return;
+    // Started with the window; where the system refused it then, it may start now.
+    if (!workerThread.isRunning())
+        workerThread.start(QThread::InheritPriority);
+    if (!workerThread.isRunning()) {
+        filloraError(FilloraWorker::outOfMemoryText());
+        return;
+    }
     progress.percent = 0;
     progress.level = 0;
     progress.levelCount = 1;

@@ -5,6 +5,7 @@
 #include "engine/IdleCores.h"
 #include "engine/PipelinedPass.h"
 #include "engine/SpeculativePass.h"
+#include "engine/ThreadStarts.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -95,7 +96,7 @@ void LevelSolver::prepareTeam(const cv::Rect &hole)
 {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
-    int threads = teamSize > 0 ? teamSize : std::min(cv::getNumThreads(), cores);
+    int threads = teamSize > 0 ? teamSize : std::min(ThreadStarts::wanted(), cores);
     // Only as many threads as other programs leave cores for: on a busy
     // machine the caller works alone, as if on one core.
     if (teamSize <= 0 && threads >= smallestTeam && holeArea >= smallestTeamLevel)
