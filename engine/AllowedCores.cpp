@@ -125,6 +125,11 @@ int AllowedCores::count()
     return count(std::string());
 }
 
+int AllowedCores::affinity()
+{
+    return affinityCores();
+}
+
 int AllowedCores::count(const std::string &root)
 {
     return std::max(1, std::min(affinityCores(), quotaCores(root)));

@@ -9,6 +9,8 @@ class AllowedCores
 {
 public:
     static int count();
+    // The cores of the calling thread's affinity mask alone.
+    static int affinity();
 
     // The same, with the process's cgroup list and the cgroup file systems read
     // under root instead of "/" (for tests).

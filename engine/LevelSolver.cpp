@@ -96,13 +96,12 @@ void LevelSolver::prepareSearch()
 // core, or a small hole, the solver works alone.
 void LevelSolver::prepareTeam(const cv::Rect &hole)
 {
-    const int machineCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
     int threads = teamSize > 0 ? teamSize : std::min(ThreadStarts::wanted(), AllowedCores::count());
     // Only as many threads as other programs leave cores for: on a busy
     // machine the caller works alone, as if on one core.
     if (teamSize <= 0 && threads >= smallestTeam && holeArea >= smallestTeamLevel)
-        threads = std::min(threads, static_cast<int>(IdleCores::estimate(machineCores) + 0.5));
+        threads = std::min(threads, static_cast<int>(IdleCores::estimate(AllowedCores::affinity()) + 0.5));
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
         speculation.reset();
