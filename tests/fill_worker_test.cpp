@@ -364,6 +364,12 @@ void FillWorkerTest::run_underAThreadLimitEndsCleanly()
         QSKIP("needs root to make a user whose thread limit counts");
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The leak check at exit needs a thread of its own, which the limit refuses.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                                                       : sanitizer + QStringLiteral(":detect_leaks=0"));
+    probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral("setpriv"),
                 {QStringLiteral("--reuid=%1").arg(user.uid), QStringLiteral("--regid=%1").arg(user.gid),
                  QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral("prlimit"),
