@@ -25,6 +25,13 @@ void MainWindow::fillora()
     cancel();
     if (!document)
         return;
+    // Started with the window; where the system refused it then, it may start now.
+    if (!workerThread.isRunning())
+        workerThread.start(QThread::InheritPriority);
+    if (!workerThread.isRunning()) {
+        filloraError(FilloraWorker::outOfMemoryText());
+        return;
+    }
     // The run's matrices come before the shortcut of cached snapshots.
     document->snapshotCache.fitMemory();
     progress.percent = 0;

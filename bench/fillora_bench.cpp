@@ -208,7 +208,8 @@ private:
             const int level = progress.level;
             while (static_cast<int>(starts.size()) <= level)
                 starts.push_back(Clock::now());
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
+            // Seldom enough not to take the engine's cores from it when it may use only a few.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 

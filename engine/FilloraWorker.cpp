@@ -12,6 +12,7 @@
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
 #include "engine/Pyramid.h"
+#include "engine/ThreadStarts.h"
 
 #include <opencv2/core.hpp>
 
@@ -83,6 +84,11 @@ void FilloraWorker::doWork()
         // OpenCV reports a matrix it cannot allocate as an error of its own.
         result = QImage();
         emit error(failure.code == cv::Error::StsNoMem ? outOfMemoryText() : QString::fromLatin1(unknownErrorText));
+    } catch (const std::exception &failure) {
+        // A thread the system refuses is one more resource the run cannot get.
+        result = QImage();
+        emit error(ThreadStarts::isThreadFailure(failure) ? outOfMemoryText()
+                                                          : QString::fromLatin1(unknownErrorText));
     } catch (...) {
         result = QImage();
         emit error(QString::fromLatin1(unknownErrorText));

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -15,9 +20,11 @@ const auto shortestSpan = std::chrono::milliseconds(30);
 struct Reading
 {
     bool valid = false;
-    unsigned long long busy = 0; // all processors, in ticks
+    unsigned long long busy = 0; // the processors this process may run on, in ticks
+    int processors = 0;          // how many those are; 0: all of the machine's
     unsigned long long own = 0;  // this process
     int running = 0;             // threads running or ready to run now, the caller's included
+    int machine = 0;             // the machine's processors, when only some are allowed
     Clock::time_point when;
 };
 
@@ -26,20 +33,60 @@ Reading take()
     Reading reading;
     reading.when = Clock::now();
 #ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const bool masked = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
     unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    unsigned long long allBusy = 0, allowedBusy = 0;
+    int machine = 0;
     if (FILE *stat = std::fopen("/proc/stat", "r")) {
-        const int fields = std::fscanf(stat, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice,
-                                       &system, &idle, &iowait, &irq, &softirq, &steal);
-        char line[256];
-        while (fields >= 4 && std::fgets(line, sizeof line, stat)) {
-            if (std::sscanf(line, "procs_running %d", &reading.running) == 1)
+        // "cpu" sums every processor, "cpuN" lines follow for each.
+        char line[512];
+        bool first = true;
+        while (std::fgets(line, sizeof line, stat)) {
+            int cpu = -1;
+            int fields = 0;
+            if (std::strncmp(line, "cpu ", 4) == 0)
+                fields = std::sscanf(line, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system,
+                                     &idle, &iowait, &irq, &softirq, &steal);
+            else if (std::strncmp(line, "cpu", 3) == 0)
+                fields = std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &user, &nice,
+                                     &system, &idle, &iowait, &irq, &softirq, &steal) - 1;
+            else if (std::sscanf(line, "procs_running %d", &reading.running) == 1)
                 break;
+            else
+                continue;
+            if (fields < 4) {
+                if (first)
+                    break;
+                continue;
+            }
+            const unsigned long long busy = user + nice + system + irq + softirq + steal;
+            if (cpu < 0) {
+                allBusy = busy;
+            } else {
+                ++machine;
+                if (masked && cpu < CPU_SETSIZE && CPU_ISSET(cpu, &allowed)) {
+                    allowedBusy += busy;
+                    ++reading.processors;
+                }
+            }
+            first = false;
+            user = nice = system = idle = iowait = irq = softirq = steal = 0;
         }
         std::fclose(stat);
-        if (fields < 4)
+        if (first)
             return reading;
     } else {
         return reading;
+    }
+    // Every processor allowed, or no per-processor lines: the machine as a whole.
+    if (reading.processors == 0 || reading.processors == machine) {
+        reading.processors = 0;
+        reading.busy = allBusy;
+    } else {
+        reading.busy = allowedBusy;
+        reading.machine = machine;
     }
     unsigned long long ownUser = 0, ownSystem = 0;
     if (FILE *self = std::fopen("/proc/self/stat", "r")) {
@@ -55,7 +102,6 @@ Reading take()
     } else {
         return reading;
     }
-    reading.busy = user + nice + system + irq + softirq + steal;
     reading.own = ownUser + ownSystem;
     reading.valid = true;
 #endif
@@ -74,10 +120,13 @@ double IdleCores::estimate(int cores)
     if (!now.valid)
         return cores;
     const double allCores = static_cast<double>(cores);
-    if (!last.valid) {
-        // Nothing to compare with yet: the threads that run at this moment.
+    if (!last.valid || last.processors != now.processors) {
+        // Nothing to compare with yet: the threads that run at this moment, of
+        // which the allowed processors get their share.
         last = now;
-        lastEstimate = now.running > 0 ? allCores - (now.running - 1) : allCores;
+        const double others = now.running > 0 ? now.running - 1 : 0;
+        const double share = now.processors > 0 && now.machine > 0 ? double(now.processors) / now.machine : 1.0;
+        lastEstimate = allCores - others * share;
         return std::max(0.0, std::min(allCores, lastEstimate));
     }
     if (now.when - last.when < shortestSpan)

@@ -1,10 +1,12 @@
 #include "engine/LevelSolver.h"
 
 #include "document/ValueBoundingRect.h"
+#include "engine/AllowedCores.h"
 #include "engine/ExhaustivePass.h"
 #include "engine/IdleCores.h"
 #include "engine/PipelinedPass.h"
 #include "engine/SpeculativePass.h"
+#include "engine/ThreadStarts.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -16,9 +18,9 @@
 
 namespace {
 
-// A team pays off from this many threads (the caller included): with one or two
-// cores a helper would only take the core from the caller.
-const int smallestTeam = 3;
+// A team pays off from this many threads (the caller included): one helper
+// beside the caller already takes the random searches off it.
+const int smallestTeam = 2;
 // Levels with fewer pixels to fill are not worth starting threads for.
 const int smallestTeamLevel = 64;
 
@@ -88,18 +90,18 @@ void LevelSolver::prepareSearch()
     prepareTeam(hole);
 }
 
-// A team as large as OpenCV may use threads (the bench's --threads sets it) and
+// A team as large as OpenCV may use threads (the bench's --threads sets it), the
+// process may run on (its affinity and CPU quota, not the machine's cores) and
 // other programs leave cores for, with the ways a pass can go with it. With one
-// or two cores, or a small hole, the solver works alone.
+// core, or a small hole, the solver works alone.
 void LevelSolver::prepareTeam(const cv::Rect &hole)
 {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const long long holeArea = hole.width < 0 ? 0 : (long long)(hole.width + 1) * (hole.height + 1);
-    int threads = teamSize > 0 ? teamSize : std::min(cv::getNumThreads(), cores);
+    int threads = teamSize > 0 ? teamSize : std::min(ThreadStarts::wanted(), AllowedCores::count());
     // Only as many threads as other programs leave cores for: on a busy
     // machine the caller works alone, as if on one core.
     if (teamSize <= 0 && threads >= smallestTeam && holeArea >= smallestTeamLevel)
-        threads = std::min(threads, static_cast<int>(IdleCores::estimate(cores) + 0.5));
+        threads = std::min(threads, static_cast<int>(IdleCores::estimate(AllowedCores::affinity()) + 0.5));
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
         speculation.reset();

@@ -4,6 +4,7 @@
 #include "engine/LevelSolver.h"
 #include "engine/SeedSource.h"
 #include "engine/SolveLevel.h"
+#include "engine/ThreadStarts.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -108,6 +109,7 @@ bool runPyramid(const LevelMats &input, LevelProgress *progress, const CancelFla
                 SeedSource *seeds, const LevelSolved &levelSolved)
 {
     checkInput(input);
+    const ThreadStarts threadStarts;
     const int coarsest = pyramidLevelCount(input.image->cols, input.image->rows) - 1;
     if (progress) {
         progress->levelCount = coarsest + 1;

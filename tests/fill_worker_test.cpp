@@ -12,10 +12,12 @@
 #include "engine/FilloraWorker.h"
 #include "engine/LevelMats.h"
 #include "engine/LevelProgress.h"
+#include "tests/support/ThrowawayUser.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QThread>
 #include <QtTest>
 
@@ -24,6 +26,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -54,7 +57,8 @@ class ProbeWorker : public FilloraWorker
 public:
     using FilloraWorker::FilloraWorker;
 
-    enum class Failure { None, BadAlloc, OpenCvNoMemory, OpenCvOther, Other, NullResult };
+    enum class Failure { None, BadAlloc, OpenCvNoMemory, OpenCvOther, Other, NullResult, ThreadRefused,
+                         PoolThreadRefused };
     Failure failure = Failure::None;
     bool engineHadGuide = false;
 
@@ -70,6 +74,10 @@ protected:
             CV_Error(cv::Error::StsBadArg, "engine failed");
         if (failure == Failure::Other)
             throw std::runtime_error("engine failed");
+        if (failure == Failure::ThreadRefused)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (failure == Failure::PoolThreadRefused)
+            throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable");
         return FilloraWorker::runEngine(input);
     }
     QImage allocateResult(const QSize &size) const override
@@ -179,6 +187,8 @@ private slots:
     void run_failuresReportTheirText_data();
     void run_failuresReportTheirText();
     void run_survivesDocumentDeletedAfterQueue();
+    void run_underAThreadLimitEndsCleanly_data();
+    void run_underAThreadLimitEndsCleanly();
     void run_everyAllocationFailureReportsOutOfMemory_data();
     void run_everyAllocationFailureReportsOutOfMemory();
 
@@ -379,6 +389,45 @@ void FillWorkerTest::run_failuresReportTheirText_data()
     QTest::newRow("OpenCV out of memory") << int(ProbeWorker::Failure::OpenCvNoMemory) << outOfMemoryText;
     QTest::newRow("other OpenCV error") << int(ProbeWorker::Failure::OpenCvOther) << QStringLiteral("Unknown Error!");
     QTest::newRow("other exception") << int(ProbeWorker::Failure::Other) << QStringLiteral("Unknown Error!");
+    QTest::newRow("thread refused") << int(ProbeWorker::Failure::ThreadRefused) << outOfMemoryText;
+    QTest::newRow("pool thread refused") << int(ProbeWorker::Failure::PoolThreadRefused) << outOfMemoryText;
+}
+
+// The system refusing threads must neither end the program nor spoil the run:
+// OpenCV's pool then works on the run's own thread and the search goes on with
+// the helpers it gets. Root ignores the limit, so the run is a throwaway user's.
+void FillWorkerTest::run_underAThreadLimitEndsCleanly_data()
+{
+    QTest::addColumn<int>("threadLimit");
+    QTest::newRow("no thread besides the run's") << 1;
+    QTest::newRow("two threads besides the run's") << 3;
+}
+
+void FillWorkerTest::run_underAThreadLimitEndsCleanly()
+{
+    QFETCH(int, threadLimit);
+    ThrowawayUser user;
+    if (!user.made)
+        QSKIP("needs root to make a user whose thread limit counts");
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The leak check at exit needs a thread of its own, which the limit refuses.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                                                       : sanitizer + QStringLiteral(":detect_leaks=0"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=%1").arg(user.uid), QStringLiteral("--regid=%1").arg(user.gid),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral("prlimit"),
+                 QStringLiteral("--nproc=%1:%1").arg(threadLimit), QStringLiteral("--"),
+                 QStringLiteral(FILLORA_FILL_PROBE)});
+    QVERIFY(probe.waitForFinished(120000));
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             QStringList({"started", "finished", "result: 1600x1200"}));
 }
 
 void FillWorkerTest::run_failuresReportTheirText()

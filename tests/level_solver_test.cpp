@@ -1,3 +1,4 @@
+#include "engine/AllowedCores.h"
 #include "engine/FastModulo.h"
 #include "document/HugePages.h"
 #include "document/ValueBoundingRect.h"
@@ -14,12 +15,17 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <climits>
 #include <system_error>
 #include <thread>
+
+#include <sched.h>
 
 using namespace EngineFixtures;
 
@@ -88,7 +94,7 @@ const std::vector<cv::Point> spiral = {
     {-2, 1}, {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}};
 
 // Threads for the tests of the search team: more than the machine may have is
-// fine, fewer than three would leave the search alone.
+// fine.
 const int teamThreads = 4;
 
 // Helper threads the system lets start, as a per-user thread limit would.
@@ -223,6 +229,8 @@ private slots:
     void searchTeam_refusedThreadsLeaveAWorkingTeam_data();
     void searchTeam_refusedThreadsLeaveAWorkingTeam();
     void hugePageMatrices_work();
+    void allowedCores_followQuotaAndAffinity_data();
+    void allowedCores_followQuotaAndAffinity();
 };
 
 void LevelSolverTest::fastModulo_drawsLikeTheGenerator()
@@ -722,6 +730,10 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
         << 200 << 30 << true << teamThreads << cv::Size(150, 110) << best << &ringedHolesMask;
     QTest::newRow("random search, alone")
         << 200 << 16 << false << 1 << cv::Size(150, 110) << best << &ringedHolesMask;
+    QTest::newRow("random search, team of two")
+        << 200 << 16 << false << 2 << cv::Size(150, 110) << best << &ringedHolesMask;
+    QTest::newRow("every source, team of two")
+        << 0 << 100 << false << 2 << cv::Size(90, 70) << best << &ringedHolesMask;
     QTest::newRow("every source, guide, team")
         << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << &ringedHolesMask;
     for (const SourceScan::Unit unit : everyScanUnit) {
@@ -1055,4 +1067,74 @@ void LevelSolverTest::hugePageMatrices_work()
 }
 
 QTEST_APPLESS_MAIN(LevelSolverTest)
+namespace {
+
+// Writes text to root/path, making its folders.
+bool writeUnder(const QString &root, const QString &path, const QByteArray &text)
+{
+    const QString file = root + path;
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+int affinityCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+} // namespace
+
+// Files: pairs of a path under the fake root and its text; quota: the cores they
+// allow, 0 for no limit.
+void LevelSolverTest::allowedCores_followQuotaAndAffinity_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("quota");
+    QTest::newRow("no cgroup list") << QStringList() << 0;
+    QTest::newRow("unified, no quota")
+        << QStringList{"/proc/self/cgroup", "0::/app\n", "/sys/fs/cgroup/app/cpu.max", "max 100000\n"} << 0;
+    QTest::newRow("unified, one and a half cores")
+        << QStringList{"/proc/self/cgroup", "0::/app\n", "/sys/fs/cgroup/app/cpu.max", "150000 100000\n"} << 2;
+    QTest::newRow("unified, a quarter core")
+        << QStringList{"/proc/self/cgroup", "0::/app\n", "/sys/fs/cgroup/app/cpu.max", "25000 100000\n"} << 1;
+    QTest::newRow("unified, the parent's quota is less")
+        << QStringList{"/proc/self/cgroup", "0::/box/app\n", "/sys/fs/cgroup/box/app/cpu.max", "400000 100000\n",
+                       "/sys/fs/cgroup/box/cpu.max", "100000 100000\n"} << 1;
+    QTest::newRow("legacy, two cores")
+        << QStringList{"/proc/self/cgroup", "4:cpu,cpuacct:/docker/x\n0::/\n",
+                       "/sys/fs/cgroup/cpu,cpuacct/docker/x/cpu.cfs_quota_us", "200000\n",
+                       "/sys/fs/cgroup/cpu,cpuacct/docker/x/cpu.cfs_period_us", "100000\n"} << 2;
+    QTest::newRow("legacy, no quota")
+        << QStringList{"/proc/self/cgroup", "1:cpu:/\n", "/sys/fs/cgroup/cpu/cpu.cfs_quota_us", "-1\n",
+                       "/sys/fs/cgroup/cpu/cpu.cfs_period_us", "100000\n"} << 0;
+    QTest::newRow("legacy, the container's own root")
+        << QStringList{"/proc/self/cgroup", "1:cpu:/host/view\n", "/sys/fs/cgroup/cpu/cpu.cfs_quota_us", "100000\n",
+                       "/sys/fs/cgroup/cpu/cpu.cfs_period_us", "100000\n"} << 1;
+}
+
+void LevelSolverTest::allowedCores_followQuotaAndAffinity()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, quota);
+    QTemporaryDir root;
+    for (int i = 0; i + 1 < files.size(); i += 2)
+        QVERIFY(writeUnder(root.path(), files[i], files[i + 1].toUtf8()));
+    const int affinity = affinityCores();
+    QCOMPARE(AllowedCores::count(root.path().toStdString()), quota > 0 ? std::min(quota, affinity) : affinity);
+
+    // A thread allowed one core counts one, whatever the quota.
+    int pinned = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0)
+            pinned = AllowedCores::count(root.path().toStdString());
+    }).join();
+    QCOMPARE(pinned, 1);
+}
+
 #include "level_solver_test.moc"

@@ -7,6 +7,7 @@
 #include "resources/Resources.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/IsolatedSettings.h"
+#include "tests/support/ThrowawayUser.h"
 
 #include <QDir>
 #include <QFileOpenEvent>
@@ -21,7 +22,6 @@
 
 #include <csignal>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -41,44 +41,6 @@ QString writePhoto(const QString &path)
     photo.save(path);
     return path;
 }
-
-// A system user made for one test and removed after it, so that a child can run
-// under limits that the root user running the tests would ignore.
-class ThrowawayUser
-{
-public:
-    ThrowawayUser()
-        : name(QStringLiteral("fillora-test-%1").arg(QCoreApplication::applicationPid()))
-    {
-        if (::geteuid() != 0)
-            return;
-        const QStringList options = {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                     QStringLiteral("--user-group"), QStringLiteral("--shell"),
-                                     QStringLiteral("/usr/sbin/nologin"), name};
-        if (QProcess::execute(QStringLiteral("useradd"), options) != 0)
-            return;
-        const passwd *entry = ::getpwnam(name.toUtf8().constData());
-        made = entry != nullptr;
-        if (made) {
-            uid = entry->pw_uid;
-            gid = entry->pw_gid;
-        }
-    }
-
-    ~ThrowawayUser()
-    {
-        if (made)
-            QProcess::execute(QStringLiteral("userdel"), {name});
-    }
-
-    ThrowawayUser(const ThrowawayUser &) = delete;
-    ThrowawayUser &operator=(const ThrowawayUser &) = delete;
-
-    const QString name;
-    bool made = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
 
 // Runs the program's own start-up in a child process, offscreen, with its own
 // settings and temporary folder.
@@ -182,6 +144,7 @@ private slots:
     void startedProgramShowsItsLanguage();
     void stoppedOrKilledProgramsLeaveNoSnapshots();
     void startsWithTheThreadsItGets();
+    void fillWithoutItsThreadSaysOutOfMemory();
     void stopRequestsEndEveryState_data();
     void stopRequestsEndEveryState();
     void namesAddressTheSettingsStore();
@@ -362,6 +325,26 @@ void StartupTest::startsWithTheThreadsItGets()
     QCOMPARE(menus, QStringLiteral("File,Edit,View,Help"));
     QVERIFY(program->waitForFinished(20000));
     QCOMPARE(program->exitCode(), 0);
+}
+
+// Where the system refuses even the fill's own thread, the fill must say so
+// instead of never starting.
+void StartupTest::fillWithoutItsThreadSaysOutOfMemory()
+{
+    ThrowawayUser user;
+    if (!user.made)
+        QSKIP("needs root to make a user whose thread limit counts");
+    ProgramRun run(QStringLiteral("en"));
+    QVERIFY(run.runAs(user, 2));   // the toolkit's pool takes the one thread
+
+    QProcess *program = run.start({{QStringLiteral("FILLORA_PROBE_ACTION"), QStringLiteral("fill")},
+                                   {QStringLiteral("FILLORA_PROBE_ANSWERS"), QStringLiteral("OK")}});
+    const QString shown = ProgramRun::line(program, QStringLiteral("modal: "));
+    const QString message = ProgramRun::line(program, QStringLiteral("message: "), 1000);
+    program->kill();
+    program->waitForFinished(10000);
+    QCOMPARE(shown, QStringLiteral("MessageDlg"));
+    QCOMPARE(message, QStringLiteral("Couldn't allocate enough memory. Try to process in lower resolution."));
 }
 
 void StartupTest::stopRequestsEndEveryState_data()

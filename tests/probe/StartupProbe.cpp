@@ -9,9 +9,11 @@
 //   "preferences", "error" or "fill" (of the photo's middle third);
 // - FILLORA_PROBE_ANSWERS: button texts, separated by commas, clicked in the
 //   modal dialogs in the order they show.
-// Every modal dialog that shows is reported as "modal: <class>".
+// Every modal dialog that shows is reported as "modal: <class>", a message box's
+// text then as "message: <text>" (line breaks as spaces).
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/MessageDlg.h"
 #include "document/Document.h"
 #include "document/ImageChangeCommand.h"
 #include "document/ImageLayer.h"
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
@@ -137,6 +140,8 @@ void watchDialogs()
             return;
         *reported = dialog;
         say(QStringLiteral("modal: ") + QString::fromLatin1(dialog->metaObject()->className()));
+        if (auto *box = qobject_cast<MessageDlg *>(dialog))
+            say(QStringLiteral("message: ") + box->label->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         if (answers->isEmpty())
             return;
         const QString answer = answers->takeFirst();
