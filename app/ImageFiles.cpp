@@ -4,6 +4,7 @@
 #include "app/CmykDecoding.h"
 #include "app/ColourProfiles.h"
 #include "app/ImageMetadata.h"
+#include "app/JpegWriter.h"
 #include "app/PngColourChunks.h"
 #include "app/PngWriter.h"
 #include "app/PrintResolution.h"
@@ -501,6 +502,11 @@ namespace {
 bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const FileEncoding &encoding,
                  QByteArray *encoded)
 {
+    if (format == "jpg" || format == "jpeg") {
+        JpegWriter writer;
+        writer.setQuality(quality);
+        return writer.write(barePixels(image), encoded);
+    }
     if (format == "bmp")
         return BmpWriter().write(image, encoded);
     if (format == "tif" || format == "tiff") {
@@ -510,7 +516,7 @@ bool encodePhoto(const QImage &image, const QByteArray &format, int quality, con
     }
     // Qt's writers grow the buffer from inside the image libraries' callbacks,
     // where running out of memory cannot be caught: room for the pixels as they
-    // are, more than any of these files takes, is made here first.
+    // are, more than any of the files they write takes, is made here first.
     try {
         encoded->reserve(int(std::min<qint64>(image.sizeInBytes() + (1 << 20), std::numeric_limits<int>::max())));
     } catch (const std::bad_alloc &) {
