@@ -1,4 +1,5 @@
 #include "app/JpegWriter.h"
+#include "app/JpegErrors.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -16,27 +16,6 @@
 #include <jerror.h>
 
 namespace {
-
-bool greyPalette(const QImage &image)
-{
-    const QVector<QRgb> table = image.colorTable();
-    return std::all_of(table.begin(), table.end(), [](QRgb colour) { return qIsGray(colour); });
-}
-
-// Qt's writer stores these as one grey channel, the rest as colour.
-bool writtenAsGrey(const QImage &image)
-{
-    switch (image.format()) {
-    case QImage::Format_Grayscale8:
-        return true;
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-        return greyPalette(image);
-    default:
-        return false;
-    }
-}
 
 // What the rows are fed from, kept outside the function that libjpeg may leave
 // by its jump, so that their destructors run.
@@ -72,18 +51,6 @@ struct RowSource {
         return line.isNull() ? nullptr : line.constBits();
     }
 };
-
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void jumpOut(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegFailure *>(info->err)->jump, 1);
-}
-
-void silent(j_common_ptr, int) {}
 
 // The encoded file in a buffer that the caller owns and frees, failure or not
 // (libjpeg's own memory destination frees and leaks buffers when it fails).
@@ -130,9 +97,7 @@ bool compress(const QImage &image, int quality, RowSource *source, Output *outpu
 {
     jpeg_compress_struct info{};
     JpegFailure failure{};
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = jumpOut;
-    failure.manager.emit_message = silent;
+    info.err = quietJpegErrors(&failure);
     if (setjmp(failure.jump)) {
         jpeg_destroy_compress(&info);
         return false;
@@ -175,6 +140,22 @@ bool compress(const QImage &image, int quality, RowSource *source, Output *outpu
 
 } // namespace
 
+bool JpegWriter::writesGrey(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+        return true;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8: {
+        const QVector<QRgb> table = image.colorTable();
+        return std::all_of(table.begin(), table.end(), [](QRgb colour) { return qIsGray(colour); });
+    }
+    default:
+        return false;
+    }
+}
+
 void JpegWriter::setQuality(int value)
 {
     quality = value < 0 ? 75 : std::min(value, 100);
@@ -191,7 +172,7 @@ bool JpegWriter::write(const QImage &image, QByteArray *encoded) const
     try {
         RowSource source;
         source.image = &image;
-        source.grey = writtenAsGrey(image);
+        source.grey = writesGrey(image);
         source.row.resize(size_t(image.width()));
         written = compress(image, quality, &source, &output) && output.size <= size_t(INT_MAX);
         if (written)

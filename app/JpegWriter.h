@@ -9,6 +9,10 @@ class QImage;
 class JpegWriter
 {
 public:
+    // Whether image is stored as one grey channel, as Qt's writer chooses: grey
+    // images and palettes of greys; everything else (16-bit grey too) as colour.
+    static bool writesGrey(const QImage &image);
+
     // 0 to 100; a negative quality is the library's default, 75.
     void setQuality(int quality);
 
