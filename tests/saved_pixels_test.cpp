@@ -557,6 +557,9 @@ void SavedPixelsTest::printResolutionIsKept()
 // permission stops, in a child that runs as nobody.
 void SavedPixelsTest::writableFileInReadOnlyFolderIsRewritten()
 {
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer starts no threads in a child forked from threads");
+#endif
     const QString lockedFolder = path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(lockedFolder));
     const QString fileName = lockedFolder + QStringLiteral("/photo.png");
@@ -598,8 +601,8 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly_data()
 // whole, and the process goes on.
 void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer reserves more address space than any limit leaves");
 #endif
     QFETCH(QString, suffix);
     const QString fileName = path(QStringLiteral("pressed.") + suffix);
