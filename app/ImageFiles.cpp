@@ -329,6 +329,7 @@ bool replaceFile(const QString &fileName, const QList<QByteArray> &pieces)
     }
     return file.commit();
 }
+
 // libpng allocates and clears a chunk's buffer at its declared length before it
 // reads the chunk, so a file of a few hundred bytes that claims a 2 GB text chunk
 // costs seconds and gigabytes before it is refused. No chunk of a readable PNG
@@ -505,7 +506,7 @@ bool encodePhoto(const QImage &image, const QByteArray &format, int quality, con
     if (format == "jpg" || format == "jpeg") {
         JpegWriter writer;
         writer.setQuality(quality);
-        return writer.write(barePixels(image), encoded);
+        return writer.write(image, encoded);
     }
     if (format == "bmp")
         return BmpWriter().write(image, encoded);
