@@ -22,7 +22,7 @@ namespace {
 enum ColourType : quint8 { Grey = 0, Rgb = 2, Palette = 3, RgbAlpha = 6 };
 
 // zlib's level 3: on photos within a few per cent of the default level's size
-// (7 % larger at 24 megapixels) at about half its time.
+// (6 % larger on a 24-megapixel photo) in about 40 % of its time.
 const int compressionLevel = 3;
 
 // How the image's rows become PNG rows.
