@@ -1,4 +1,5 @@
 #include "app/CmykDecoding.h"
+#include "app/JpegErrors.h"
 #include "app/TiffMuted.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <lcms2.h>
 #include <tiffio.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -65,18 +65,6 @@ QImage opaqueImage(int width, int height)
     return image;
 }
 
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void jumpOut(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegFailure *>(info->err)->jump, 1);
-}
-
-void silent(j_common_ptr, int) {}
-
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
 };
@@ -87,9 +75,7 @@ bool decodeJpeg(FILE *file, CmykToSrgb *toSrgb, QImage *image, QByteArray *profi
 {
     jpeg_decompress_struct info{};
     JpegFailure failure{};
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = jumpOut;
-    failure.manager.emit_message = silent;
+    info.err = quietJpegErrors(&failure);
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -150,14 +136,9 @@ QImage cmykJpeg(const QString &fileName)
     return image;
 }
 
-struct TiffCloser {
-    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
-};
-
 QImage cmykTiff(const QString &fileName)
 {
-    const std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFOpenExt(QFile::encodeName(fileName).constData(), "r", mutedTiffOptions()));
+    const TiffHandle tiff = openTiffToRead(fileName);
     if (!tiff)
         return QImage();
     quint16 photometric = 0, samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG, inks = INKSET_CMYK;
@@ -212,7 +193,5 @@ QImage cmykThroughProfile(const QString &fileName)
     file.close();
     if (start.startsWith("\xff\xd8"))
         return cmykJpeg(fileName);
-    if (start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4))
-        return cmykTiff(fileName);
-    return QImage();
+    return cmykTiff(fileName);
 }

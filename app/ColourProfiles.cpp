@@ -1,7 +1,7 @@
 #include "app/ColourProfiles.h"
+#include "app/JpegWriter.h"
 
 #include <QImage>
-#include <QVector>
 
 #include <lcms2.h>
 
@@ -9,26 +9,11 @@ namespace {
 
 const int colourSpaceOffset = 16;
 
-bool greyPalette(const QImage &image)
-{
-    const QVector<QRgb> table = image.colorTable();
-    return std::all_of(table.begin(), table.end(), [](QRgb colour) { return qIsGray(colour); });
-}
-
 bool storedAsGrey(const QImage &image, const QByteArray &format)
 {
-    switch (image.format()) {
-    case QImage::Format_Grayscale8:
-        return true;
-    case QImage::Format_Grayscale16: // Qt's JPEG writer takes it as colour
-        return format != "jpg" && format != "jpeg";
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-        return (format == "jpg" || format == "jpeg") && greyPalette(image);
-    default:
-        return false;
-    }
+    if (format == "jpg" || format == "jpeg")
+        return JpegWriter::writesGrey(image);
+    return image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/MetadataRead.h"
 #include "app/MetadataWrite.h"
 #include "app/MultiPageFiles.h"
+#include "app/JpegWriter.h"
 #include "app/PngColourChunks.h"
 #include "app/PngWriter.h"
 #include "app/PrintResolution.h"
@@ -97,6 +98,7 @@ bool replaceFile(const QString &fileName, const QList<QByteArray> &pieces)
     }
     return file.commit();
 }
+
 // libpng allocates and clears a chunk's buffer at its declared length before it
 // reads the chunk, so a file of a few hundred bytes that claims a 2 GB text chunk
 // costs seconds and gigabytes before it is refused. No chunk of a readable PNG
@@ -234,6 +236,11 @@ namespace {
 bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const FileEncoding &encoding,
                  QByteArray *encoded)
 {
+    if (format == "jpg" || format == "jpeg") {
+        JpegWriter writer;
+        writer.setQuality(quality);
+        return writer.write(image, encoded);
+    }
     if (format == "bmp")
         return BmpWriter().write(image, encoded);
     if (format == "tif" || format == "tiff") {
@@ -243,7 +250,7 @@ bool encodePhoto(const QImage &image, const QByteArray &format, int quality, con
     }
     // Qt's writers grow the buffer from inside the image libraries' callbacks,
     // where running out of memory cannot be caught: room for the pixels as they
-    // are, more than any of these files takes, is made here first.
+    // are, more than any of the files they write takes, is made here first.
     try {
         encoded->reserve(int(std::min<qint64>(image.sizeInBytes() + (1 << 20), std::numeric_limits<int>::max())));
     } catch (const std::bad_alloc &) {

@@ -22,7 +22,7 @@ namespace {
 enum ColourType : quint8 { Grey = 0, Rgb = 2, Palette = 3, RgbAlpha = 6 };
 
 // zlib's level 3: on photos within a few per cent of the default level's size
-// (7 % larger at 24 megapixels) at about half its time.
+// (6 % larger on a 24-megapixel photo) in about 40 % of its time.
 const int compressionLevel = 3;
 
 // How the image's rows become PNG rows.
@@ -472,19 +472,15 @@ bool PngWriter::write(const QImage &image, PngParts *parts) const
 
 const int PngParts::endChunkBytes = 12;
 
-QList<QByteArray> PngParts::pieces(const QByteArray &frame) const
+QList<QByteArray> PngParts::pieces(const QByteArray &rewritten) const
 {
-    QList<QByteArray> file{frame.left(frame.size() - endChunkBytes)};
+    // The image data go before the closing IEND chunk, which a rewritten frame
+    // must still end with.
+    const bool closed = rewritten.size() > endChunkBytes && rewritten.endsWith(frame.right(endChunkBytes));
+    const QByteArray &written = closed ? rewritten : frame;
+    QList<QByteArray> file{written.left(written.size() - endChunkBytes)};
     for (const QByteArray &chunk : imageChunks)
         file.append(chunk);
-    file.append(frame.right(endChunkBytes));
-    return file;
-}
-
-QByteArray PngParts::joined() const
-{
-    QByteArray file;
-    for (const QByteArray &piece : pieces(frame))
-        file += piece;
+    file.append(written.right(endChunkBytes));
     return file;
 }

@@ -15,10 +15,9 @@ struct PngParts
     QByteArray frame;
     std::vector<QByteArray> imageChunks;
 
-    // The file's bytes in order, with frame (or a rewritten copy of it) around
-    // the image data.
-    QList<QByteArray> pieces(const QByteArray &frame) const;
-    QByteArray joined() const;
+    // The file's bytes in order, with a rewritten copy of the frame (or the
+    // frame itself, should the copy not end as a PNG does) around the image data.
+    QList<QByteArray> pieces(const QByteArray &rewritten) const;
 
 private:
     static const int endChunkBytes;

@@ -1,7 +1,6 @@
 #include "app/TiffReading.h"
 #include "app/TiffMuted.h"
 
-#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -11,28 +10,6 @@
 #include <memory>
 
 namespace {
-
-struct TiffCloser {
-    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-bool startsLikeTiff(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray start = file.read(4);
-    return start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4)
-        || start == QByteArray("II+\0", 4) || start == QByteArray("MM\0+", 4);
-}
-
-TiffHandle openTiff(const QString &fileName)
-{
-    if (!startsLikeTiff(fileName))
-        return TiffHandle();
-    return TiffHandle(TIFFOpenExt(QFile::encodeName(fileName).constData(), "r", mutedTiffOptions()));
-}
 
 bool holdsUnassociatedAlpha(TIFF *tiff, quint16 *bitsPerSample)
 {
@@ -55,7 +32,7 @@ bool holdsUnassociatedAlpha(TIFF *tiff, quint16 *bitsPerSample)
 
 quint16 tiffCompression(const QString &fileName)
 {
-    const TiffHandle tiff = openTiff(fileName);
+    const TiffHandle tiff = openTiffToRead(fileName);
     quint16 compression = 0;
     if (!tiff || !TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression))
         return 0;
@@ -64,7 +41,7 @@ quint16 tiffCompression(const QString &fileName)
 
 QImage unassociatedAlphaTiff(const QString &fileName)
 {
-    const TiffHandle tiff = openTiff(fileName);
+    const TiffHandle tiff = openTiffToRead(fileName);
     quint16 bitsPerSample = 0;
     if (!tiff || !holdsUnassociatedAlpha(tiff.get(), &bitsPerSample))
         return QImage();

@@ -994,7 +994,8 @@ void MainWindowFilesTest::photoIsSavedBackInItsOwnFormat()
     if (photo.format() == QImage::Format_Indexed8)
         photo = plainPhoto(QSize(40, 30), 0xFF808080).convertToFormat(QImage::Format_Indexed8);
     const QString path = writeImage(*files, QStringLiteral("photo.") + suffix, photo);
-    const QImage loaded(path);
+    // As the program reads it: a TIFF's unassociated alpha as stored, not premultiplied.
+    const QImage loaded = readImageFile(path, QSize());
     MainWindow *w = windowWith(path);
     QCOMPARE(w->loadedFormat, loaded.format());
     QVERIFY(w->document->imageLayer->image->format() == QImage::Format_RGB32
@@ -1002,7 +1003,7 @@ void MainWindowFilesTest::photoIsSavedBackInItsOwnFormat()
 
     // Without an edit the file is written back as it was read.
     QVERIFY(w->save());
-    QImage saved(path);
+    QImage saved = readImageFile(path, QSize());
     QCOMPARE(saved.format(), loaded.format());
     QCOMPARE(firstDifference(saved, loaded), QPoint(-1, -1));
 
@@ -1010,7 +1011,7 @@ void MainWindowFilesTest::photoIsSavedBackInItsOwnFormat()
     const QRect patch(8, 6, 5, 4);
     QPainter(w->document->imageLayer->image).fillRect(patch, QColor(250, 20, 30));
     QVERIFY(w->save());
-    saved = QImage(path);
+    saved = readImageFile(path, QSize());
     QCOMPARE(saved.format(), loaded.format());
     QCOMPARE(firstDifference(saved, loaded, patch), QPoint(-1, -1));
     const QColor filled = saved.pixelColor(patch.center());

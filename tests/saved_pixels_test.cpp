@@ -5,6 +5,7 @@
 #include "app/ImageFiles.h"
 #include "app/ImageMetadata.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
 #include <QDir>
@@ -40,8 +41,8 @@ namespace {
 // ImageMagick's own convert, ahead of any stand-in earlier in the path.
 QString toolPath(const QString &name)
 {
-    if (name == QLatin1String("convert")) {
-        const QString own = QStandardPaths::findExecutable(QStringLiteral("convert-im6.q16"));
+    if (name == QLatin1String("convert") || name == QLatin1String("identify")) {
+        const QString own = QStandardPaths::findExecutable(name + QStringLiteral("-im6.q16"));
         if (!own.isEmpty())
             return own;
     }
@@ -194,6 +195,8 @@ private slots:
     void pngIsCompressedWhateverTheQuality();
     void pngKeepsGammaAndChromaticities();
     void bmpKeepsAlpha();
+    void jpegChromaFollowsQuality_data();
+    void jpegChromaFollowsQuality();
     void tiffKeepsCompression_data();
     void tiffKeepsCompression();
     void tiffKeepsUnassociatedAlpha();
@@ -300,6 +303,42 @@ void SavedPixelsTest::bmpKeepsAlpha()
 
     QVERIFY(decodedByImageMagick(convert, saved) == decodedByImageMagick(convert, source));
     QVERIFY(QImage(saved).hasAlphaChannel());
+}
+
+void SavedPixelsTest::jpegChromaFollowsQuality_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<QByteArray>("sampling");
+    QTest::newRow("85") << 85 << QByteArray("2x2,1x1,1x1");
+    QTest::newRow("89") << 89 << QByteArray("2x2,1x1,1x1");
+    QTest::newRow("90") << 90 << QByteArray("1x1,1x1,1x1");
+    QTest::newRow("100") << 100 << QByteArray("1x1,1x1,1x1");
+}
+
+// Full chroma from quality 90 on; on Qt's quality scale, as Qt's writer would
+// store the same photo below it.
+void SavedPixelsTest::jpegChromaFollowsQuality()
+{
+    QFETCH(int, quality);
+    QFETCH(QByteArray, sampling);
+    REQUIRE_TOOL(identify, "identify");
+    REQUIRE_TOOL(jpeginfo, "jpeginfo");
+    const QImage image = photoLike(64, 48, QImage::Format_RGB32);
+    const QString fileName = path(QStringLiteral("chroma.jpg"));
+
+    QVERIFY(saveImageFile(image, fileName, quality, ImageMetadata()));
+
+    const ToolRun check = runTool(jpeginfo, {QStringLiteral("-c"), fileName});
+    QVERIFY2(check.exitCode == 0, check.output.constData());
+    QCOMPARE(runTool(identify, {QStringLiteral("-format"), QStringLiteral("%[jpeg:sampling-factor]"), fileName})
+                 .output.trimmed(),
+             sampling);
+    if (sampling.startsWith("2x2")) {
+        QByteArray byQt;
+        QBuffer buffer(&byQt);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG", quality));
+        QCOMPARE(QImage(fileName), QImage::fromData(byQt));
+    }
 }
 
 void SavedPixelsTest::tiffKeepsCompression_data()
@@ -518,6 +557,9 @@ void SavedPixelsTest::printResolutionIsKept()
 // permission stops, in a child that runs as nobody.
 void SavedPixelsTest::writableFileInReadOnlyFolderIsRewritten()
 {
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer starts no threads in a child forked from threads");
+#endif
     const QString lockedFolder = path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(lockedFolder));
     const QString fileName = lockedFolder + QStringLiteral("/photo.png");
@@ -559,8 +601,8 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly_data()
 // whole, and the process goes on.
 void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer reserves more address space than any limit leaves");
 #endif
     QFETCH(QString, suffix);
     const QString fileName = path(QStringLiteral("pressed.") + suffix);
