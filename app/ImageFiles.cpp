@@ -4,6 +4,7 @@
 #include "app/MetadataRead.h"
 #include "app/MetadataWrite.h"
 #include "app/MultiPageFiles.h"
+#include "app/PngChunks.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -173,7 +174,20 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
         return refused(ReadFailure::Unreadable, failure);
     // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
     // are turned once, for every format, by the caller that wants them upright.
-    QImageReader reader(fileName);
+    // libpng takes a minute over an XMP chunk of 60 MB that no save carries.
+    QByteArray trimmed;
+    QBuffer trimmedFile(&trimmed);
+    QImageReader reader;
+    if (PngChunks::hasXmpLongerThan(fileName, largestCarriedXmp)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return refused(ReadFailure::Unreadable, failure);
+        trimmed = PngChunks::withoutXmpLongerThan(file.readAll(), largestCarriedXmp);
+        trimmedFile.open(QIODevice::ReadOnly);
+        reader.setDevice(&trimmedFile);
+    } else {
+        reader.setFileName(fileName);
+    }
     reader.setAutoTransform(false);
     const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
     if (byHeader != ReadFailure::None)

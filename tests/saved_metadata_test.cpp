@@ -239,6 +239,7 @@ private slots:
     void savedPhotoIsUpright_data();
     void savedPhotoIsUpright();
     void multiPageTiffIsNotReplaced();
+    void largeXmpIsNotEvenParsed();
     void makerNoteCheckSeesWhatExiv2Changed_data();
     void makerNoteCheckSeesWhatExiv2Changed();
 
@@ -367,7 +368,7 @@ void SavedMetadataTest::makeXmpInputs()
     // A packet larger than any save carries.
     QVERIFY(makePicture(path(QStringLiteral("large-xmp.png"))));
     QVERIFY(exifToolWrite(path(QStringLiteral("large-xmp.png")),
-                          {"-XMP-dc:Description=" + QString(100000, QLatin1Char('w'))}));
+                          {"-XMP-dc:Description=" + QString(100000, QLatin1Char('w')), "-IFD0:Artist=Ann"}));
 }
 
 void SavedMetadataTest::savedFilesPassOutsideReaders_data()
@@ -606,6 +607,21 @@ void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed()
     QVERIFY(MakerNoteCheck::hasMakerNote(carried));
     QCOMPARE(MakerNoteCheck::cameBackIntact(carried, written), intact);
     QVERIFY(!MakerNoteCheck::hasMakerNote(MakerNoteCheck::withoutMakerNote(carried)));
+}
+
+// Parsing a packet of many megabytes takes Exiv2 and libpng most of a minute;
+// one that no save carries is passed over, the rest of the file read.
+void SavedMetadataTest::largeXmpIsNotEvenParsed()
+{
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(path(QStringLiteral("large-xmp.png")), &metadata));
+    QVERIFY(image);
+    QCOMPARE(image->size(), QSize(64, 48));
+    QVERIFY(metadata.xmp.empty());
+    QVERIFY(metadata.xmpPacket.isEmpty());
+    const auto artist = metadata.exif.findKey(Exiv2::ExifKey("Exif.Image.Artist"));
+    QVERIFY(artist != metadata.exif.end());
+    QCOMPARE(QString::fromStdString(artist->toString()), QStringLiteral("Ann"));
 }
 
 QTEST_GUILESS_MAIN(SavedMetadataTest)
