@@ -172,8 +172,6 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     // A FIFO or a device would block the reader for good; a folder is no image.
     if (!QFileInfo(fileName).isFile() || !pngChunksFitFile(fileName))
         return refused(ReadFailure::Unreadable, failure);
-    // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
-    // are turned once, for every format, by the caller that wants them upright.
     // libpng takes a minute over an XMP chunk of 60 MB that no save carries.
     QByteArray trimmed;
     QBuffer trimmedFile(&trimmed);
@@ -188,6 +186,8 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     } else {
         reader.setFileName(fileName);
     }
+    // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
+    // are turned once, for every format, by the caller that wants them upright.
     reader.setAutoTransform(false);
     const ReadFailure byHeader = sizeFailure(reader.size(), requiredSize);
     if (byHeader != ReadFailure::None)
