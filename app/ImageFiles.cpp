@@ -5,10 +5,11 @@
 #include "app/ColourProfiles.h"
 #include "app/HugePageImage.h"
 #include "app/ImageMetadata.h"
+#include "app/JpegWriter.h"
 #include "app/MetadataRead.h"
 #include "app/MetadataWrite.h"
 #include "app/MultiPageFiles.h"
-#include "app/JpegWriter.h"
+#include "app/PngChunks.h"
 #include "app/PngColourChunks.h"
 #include "app/PngWriter.h"
 #include "app/PrintResolution.h"
@@ -191,9 +192,22 @@ QImage readImageFile(const QString &fileName, const QSize &requiredSize, ReadFai
     // A FIFO or a device would block the reader for good; a folder is no image.
     if (!QFileInfo(fileName).isFile() || !pngChunksFitFile(fileName))
         return refused(ReadFailure::Unreadable, failure);
+    // libpng takes a minute over an XMP chunk of 60 MB that no save carries.
+    QByteArray trimmed;
+    QBuffer trimmedFile(&trimmed);
+    QImageReader reader;
+    if (PngChunks::hasXmpLongerThan(fileName, largestCarriedXmp)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return refused(ReadFailure::Unreadable, failure);
+        trimmed = PngChunks::withoutXmpLongerThan(file.readAll(), largestCarriedXmp);
+        trimmedFile.open(QIODevice::ReadOnly);
+        reader.setDevice(&trimmedFile);
+    } else {
+        reader.setFileName(fileName);
+    }
     // Qt's TIFF reader would turn the pixels by the orientation tag itself; they
     // are turned once, for every format, by the caller that wants them upright.
-    QImageReader reader(fileName);
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
     const ReadFailure byHeader = sizeFailure(stored.isValid() ? stored : bmpHeaderSize(fileName), requiredSize);

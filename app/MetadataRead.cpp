@@ -3,6 +3,7 @@
 #include "app/ImageMetadata.h"
 #include "app/IptcInUtf8.h"
 #include "app/JpegSegments.h"
+#include "app/MetadataWrite.h"
 #include "app/PngChunks.h"
 #include "app/UprightPixels.h"
 
@@ -100,7 +101,15 @@ void readFileMetadata(const QString &fileName, QImage *image, ImageMetadata *met
 {
     muteExiv2Log();
     try {
-        const auto file = openForMetadata(fileName);
+        // Exiv2 takes half a minute to parse an XMP packet of 60 MB that no save
+        // carries; it reads a copy without it.
+        QByteArray trimmed;
+        if (PngChunks::hasXmpLongerThan(fileName, largestCarriedXmp)) {
+            QFile whole(fileName);
+            if (whole.open(QIODevice::ReadOnly))
+                trimmed = PngChunks::withoutXmpLongerThan(whole.readAll(), largestCarriedXmp);
+        }
+        const auto file = trimmed.isEmpty() ? openForMetadata(fileName) : openForMetadata(trimmed);
         if (!file)
             return;
         try {

@@ -3,6 +3,7 @@
 #include "app/Exiv2Access.h"
 #include "app/ImageMetadata.h"
 #include "app/JpegSegments.h"
+#include "app/MakerNoteCheck.h"
 #include "app/PngChunks.h"
 
 #include <QByteArray>
@@ -93,19 +94,19 @@ QByteArray withPhotoshopResources(const QByteArray &encoded, const QByteArray &r
     return JpegSegments::with(JpegSegments::without(encoded, 0xED, photoshop), 0xED, photoshop, resources);
 }
 
-} // namespace
-
-QByteArray withMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata)
+// One pass of Exiv2 over the encoded file (which must outlive it: Exiv2 reads
+// from the buffer in place); empty when it fails.
+QByteArray written(const QByteArray &source, const QSize &savedSize, const ImageMetadata &metadata,
+                   const Exiv2::ExifData &exif)
 {
-    muteExiv2Log();
     try {
-        const auto image = openForMetadata(withPhotoshopResources(encoded, metadata.photoshopResources));
+        const auto image = openForMetadata(source);
         if (!image)
             return {};
         // Whatever the encoder wrote is read first, so that writing replaces only
         // what is set here.
         image->readMetadata();
-        image->setExifData(carriedExif(metadata.exif, savedSize));
+        image->setExifData(exif);
         image->setIptcData(withProgramIptc(metadata.iptc));
         setXmp(image.get(), metadata, savedSize);
         setIccProfile(image.get(), metadata.iccProfile);
@@ -121,8 +122,36 @@ QByteArray withMetadata(const QByteArray &encoded, const QSize &savedSize, const
         const QByteArray bytes(reinterpret_cast<const char *>(io.mmap()), size);
         io.munmap();
         io.close();
-        return PngChunks::withNamedIccProfile(bytes, "ICC Profile");
+        return bytes;
     } catch (const std::exception &) {
         return {};
     }
+}
+
+Exiv2::ExifData exifOf(const QByteArray &file)
+{
+    try {
+        const auto image = openForMetadata(file);
+        if (!image)
+            return {};
+        image->readMetadata();
+        return image->exifData();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QByteArray withMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata)
+{
+    muteExiv2Log();
+    const QByteArray source = withPhotoshopResources(encoded, metadata.photoshopResources);
+    const Exiv2::ExifData exif = carriedExif(metadata.exif, savedSize);
+    QByteArray bytes = written(source, savedSize, metadata, exif);
+    // A maker note that Exiv2 wrote back other than it read is left out.
+    if (!bytes.isEmpty() && MakerNoteCheck::hasMakerNote(exif)
+        && !MakerNoteCheck::cameBackIntact(exif, exifOf(bytes)))
+        bytes = written(source, savedSize, metadata, MakerNoteCheck::withoutMakerNote(exif));
+    return PngChunks::withNamedIccProfile(bytes, "ICC Profile");
 }

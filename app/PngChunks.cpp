@@ -1,5 +1,8 @@
 #include "app/PngChunks.h"
 
+#include <QFile>
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -78,9 +81,16 @@ QByteArray rebuilt(const QByteArray &png, const std::function<void(Chunk *)> &ed
     return png;
 }
 
+bool isTextType(const QByteArray &type)
+{
+    return type == "tEXt" || type == "zTXt" || type == "iTXt";
+}
+
+const QByteArray xmpKeyword("XML:com.adobe.xmp");
+
 bool isRawExifText(const Chunk &chunk)
 {
-    if (chunk.type != "tEXt" && chunk.type != "zTXt" && chunk.type != "iTXt")
+    if (!isTextType(chunk.type))
         return false;
     const QByteArray keyword = chunk.data.left(chunk.data.indexOf('\0'));
     return keyword == "Raw profile type exif" || keyword == "Raw profile type APP1";
@@ -102,6 +112,36 @@ QByteArray withoutExif(const QByteArray &png)
 {
     return rebuilt(png, [](Chunk *chunk) {
         if (chunk->type == "eXIf" || isRawExifText(*chunk))
+            chunk->type.clear();
+    });
+}
+
+bool hasXmpLongerThan(const QString &fileName, qint64 limit)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.read(signature.size()) != signature)
+        return false;
+    for (qint64 at = signature.size(); at + chunkFrame <= file.size();) {
+        if (!file.seek(at))
+            return false;
+        const QByteArray head = file.read(8 + xmpKeyword.size() + 1);
+        if (head.size() < 8)
+            return false;
+        const quint32 length = bigEndian32(head, 0);
+        const QByteArray type = head.mid(4, 4);
+        if (isTextType(type) && length > limit && head.mid(8) == xmpKeyword + '\0')
+            return true;
+        if (type == "IEND")
+            return false;
+        at += chunkFrame + qint64(length);
+    }
+    return false;
+}
+
+QByteArray withoutXmpLongerThan(const QByteArray &png, qint64 limit)
+{
+    return rebuilt(png, [limit](Chunk *chunk) {
+        if (isTextType(chunk->type) && chunk->data.size() > limit && chunk->data.startsWith(xmpKeyword + '\0'))
             chunk->type.clear();
     });
 }

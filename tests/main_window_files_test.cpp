@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
@@ -62,6 +64,37 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A TIFF of two pages, each one grey pixel, uncompressed.
+QByteArray twoPageTiff()
+{
+    auto entry = [](quint16 tag, quint16 type, quint32 value) {
+        QByteArray bytes(12, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(type, bytes.data() + 2);
+        qToLittleEndian(quint32(1), bytes.data() + 4);
+        if (type == 3)
+            qToLittleEndian(quint16(value), bytes.data() + 8);
+        else
+            qToLittleEndian(value, bytes.data() + 8);
+        return bytes;
+    };
+    const int directoryBytes = 2 + 8 * 12 + 4;
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    for (int page = 0; page < 2; ++page) {
+        const quint32 start = quint32(tiff.size());
+        const quint32 pixel = start + directoryBytes;
+        const quint32 next = page == 0 ? pixel + 2 : 0;
+        QByteArray count(2, '\0');
+        qToLittleEndian(quint16(8), count.data());
+        tiff += count + entry(256, 3, 1) + entry(257, 3, 1) + entry(258, 3, 8) + entry(259, 3, 1)
+              + entry(262, 3, 1) + entry(273, 4, pixel) + entry(278, 3, 1) + entry(279, 4, 1);
+        QByteArray link(4, '\0');
+        qToLittleEndian(next, link.data());
+        tiff += link + QByteArray(1, char(80 + 90 * page)) + QByteArray(1, '\0');
+    }
+    return tiff;
 }
 
 const QString saveQuestion = QStringLiteral("The image has been modified.\nDo you want to save your changes?");
@@ -189,6 +222,7 @@ private slots:
     void suffixAddedAfterTheDialogAsksBeforeReplacing_data();
     void suffixAddedAfterTheDialogAsksBeforeReplacing();
     void interruptedSaveKeepsTheOriginal();
+    void saveOnAMultiPageTiffAsksForANewName();
     void supersededRunNeverTouchesTheNextPhoto();
     void unwritableTargetKeepsTheImageModified();
     void photoIsSavedBackInItsOwnFormat_data();
@@ -608,6 +642,30 @@ void MainWindowFilesTest::dropOpensTheFirstFile()
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &both, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &drop);
     QCOMPARE(w->windowFilePath(), QFileInfo(first).canonicalFilePath());
+}
+
+// Save writes one page: on a file of several it asks for a new name, and the
+// original keeps all its pages.
+void MainWindowFilesTest::saveOnAMultiPageTiffAsksForANewName()
+{
+    const QString pages = files->filePath(QStringLiteral("pages.tif"));
+    QFile file(pages);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(twoPageTiff());
+    file.close();
+    QCOMPARE(QImageReader(pages).imageCount(), 2);
+    MainWindow *w = windowWith(pages);
+    w->setWindowModified(true);
+    const QString target = files->filePath(QStringLiteral("page.tif"));
+
+    ModalDialogAnswerer answerer;
+    FileDialogAnswer dialog;
+    dialog.arm(answerer, target, QStringLiteral("TIFF(*.tif *.tiff)"));
+    QVERIFY(w->save());
+    QVERIFY(answerer.answered());
+    QCOMPARE(fileBytes(pages), twoPageTiff());
+    QCOMPARE(QImageReader(target).imageCount(), 1);
+    QCOMPARE(w->windowFilePath(), QFileInfo(target).canonicalFilePath());
 }
 
 void MainWindowFilesTest::saveAsWritesInTheChosenFormat()

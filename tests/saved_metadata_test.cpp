@@ -4,6 +4,7 @@
 // and exiftool, small so that the table runs in seconds.
 #include "app/ImageFiles.h"
 #include "app/ImageMetadata.h"
+#include "app/MakerNoteCheck.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -23,9 +24,40 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <exiv2/exiv2.hpp>
+
+#include <exception>
 #include <memory>
 
 namespace {
+
+// A Canon camera's EXIF with a maker note: owner, firmware, camera settings.
+Exiv2::ExifData canonExif()
+{
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Canon";
+    exif["Exif.Image.Model"] = "Canon EOS 5D";
+    exif["Exif.Photo.DateTimeOriginal"] = "2021:06:05 14:30:00";
+    exif["Exif.Canon.OwnerName"] = "Ann";
+    exif["Exif.Canon.FirmwareVersion"] = "Firmware 1.1.1";
+    Exiv2::UShortValue settings;
+    settings.read("36 0 0 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    exif["Exif.Canon.CameraSettings"] = settings;
+    return exif;
+}
+
+bool addCanonMakerNote(const QString &fileName)
+{
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(fileName).toStdString());
+        image->readMetadata();
+        image->setExifData(canonExif());
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 struct ToolRun {
     int exitCode = -1;
@@ -207,6 +239,9 @@ private slots:
     void savedPhotoIsUpright_data();
     void savedPhotoIsUpright();
     void multiPageTiffIsNotReplaced();
+    void largeXmpIsNotEvenParsed();
+    void makerNoteCheckSeesWhatExiv2Changed_data();
+    void makerNoteCheckSeesWhatExiv2Changed();
 
 private:
     // The inputs of the table, made once.
@@ -286,6 +321,10 @@ void SavedMetadataTest::makeInputs()
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
     makeXmpInputs();
+    for (const QString suffix : {"jpg", "tif"}) {
+        QVERIFY(makePicture(path(QStringLiteral("canon.") + suffix)));
+        QVERIFY(addCanonMakerNote(path(QStringLiteral("canon.") + suffix)));
+    }
     // A JPEG's comment and a Photoshop resource block without IPTC: print
     // resolution 300 dpi, shown in inches.
     const QString comment = path(QStringLiteral("comment.jpg"));
@@ -329,7 +368,7 @@ void SavedMetadataTest::makeXmpInputs()
     // A packet larger than any save carries.
     QVERIFY(makePicture(path(QStringLiteral("large-xmp.png"))));
     QVERIFY(exifToolWrite(path(QStringLiteral("large-xmp.png")),
-                          {"-XMP-dc:Description=" + QString(100000, QLatin1Char('w'))}));
+                          {"-XMP-dc:Description=" + QString(100000, QLatin1Char('w')), "-IFD0:Artist=Ann"}));
 }
 
 void SavedMetadataTest::savedFilesPassOutsideReaders_data()
@@ -338,7 +377,7 @@ void SavedMetadataTest::savedFilesPassOutsideReaders_data()
     QTest::addColumn<QString>("format");
     const QStringList inputs = {"camera.jpg", "camera.png", "camera.tif", "pages2.tif", "pages3.tif",
                                 "iptc-utf8.jpg", "iptc-latin1.jpg", "damaged-exif.jpg", "duplicate-xmp.jpg",
-                                "comment.jpg"};
+                                "comment.jpg", "canon.jpg", "canon.tif"};
     for (const QString &input : inputs) {
         for (const QString format : {"jpg", "png", "tif"}) {
             // Exiv2 writes no XMP packet it cannot parse into a TIFF.
@@ -534,6 +573,55 @@ void SavedMetadataTest::multiPageTiffIsNotReplaced()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }
+}
+
+void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // empty: the tag is taken out
+    QTest::addColumn<bool>("intact");
+    QTest::newRow("the same") << "" << "" << true;
+    QTest::newRow("a tag added") << "Exif.Canon.0x2601" << "7" << false;
+    QTest::newRow("a value changed") << "Exif.Canon.OwnerName" << "Bob" << false;
+    QTest::newRow("a tag lost") << "Exif.Canon.OwnerName" << "" << false;
+    QTest::newRow("a moved offset") << "Exif.Minolta.ThumbnailOffset" << "1234" << true;
+    QTest::newRow("outside the note") << "Exif.Image.Artist" << "Ann" << true;
+}
+
+void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, intact);
+    const Exiv2::ExifData carried = canonExif();
+    Exiv2::ExifData written = carried;
+    if (!key.isEmpty() && value.isEmpty()) {
+        const auto datum = written.findKey(Exiv2::ExifKey(key.toStdString()));
+        if (datum == written.end())
+            written[key.toStdString()] = "added";
+        else
+            written.erase(datum);
+    } else if (!key.isEmpty()) {
+        written[key.toStdString()] = value.toStdString();
+    }
+    QVERIFY(MakerNoteCheck::hasMakerNote(carried));
+    QCOMPARE(MakerNoteCheck::cameBackIntact(carried, written), intact);
+    QVERIFY(!MakerNoteCheck::hasMakerNote(MakerNoteCheck::withoutMakerNote(carried)));
+}
+
+// Parsing a packet of many megabytes takes Exiv2 and libpng most of a minute;
+// one that no save carries is passed over, the rest of the file read.
+void SavedMetadataTest::largeXmpIsNotEvenParsed()
+{
+    ImageMetadata metadata;
+    const std::unique_ptr<QImage> image(loadImageWithOrientation(path(QStringLiteral("large-xmp.png")), &metadata));
+    QVERIFY(image);
+    QCOMPARE(image->size(), QSize(64, 48));
+    QVERIFY(metadata.xmp.empty());
+    QVERIFY(metadata.xmpPacket.isEmpty());
+    const auto artist = metadata.exif.findKey(Exiv2::ExifKey("Exif.Image.Artist"));
+    QVERIFY(artist != metadata.exif.end());
+    QCOMPARE(QString::fromStdString(artist->toString()), QStringLiteral("Ann"));
 }
 
 QTEST_GUILESS_MAIN(SavedMetadataTest)

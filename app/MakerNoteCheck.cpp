@@ -1,0 +1,62 @@
+#include "app/MakerNoteCheck.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <map>
+#include <string>
+
+namespace {
+
+bool isMakerNoteDatum(const Exiv2::Exifdatum &datum)
+{
+    const std::string group = datum.groupName();
+    return group == "MakerNote" || Exiv2::ExifTags::isMakerGroup(group) || datum.key() == "Exif.Photo.MakerNote";
+}
+
+// The maker note's own tags whose values say something about the photo.
+bool isCompared(const Exiv2::Exifdatum &datum)
+{
+    const std::string name = datum.tagName();
+    return Exiv2::ExifTags::isMakerGroup(datum.groupName()) && name.find("Offset") == std::string::npos
+        && name.find("JPEGInterchangeFormat") == std::string::npos;
+}
+
+std::map<std::string, std::string> comparedValues(const Exiv2::ExifData &exif)
+{
+    std::map<std::string, std::string> values;
+    for (const Exiv2::Exifdatum &datum : exif) {
+        if (isCompared(datum))
+            values[datum.key()] += datum.toString() + '\n';
+    }
+    return values;
+}
+
+} // namespace
+
+namespace MakerNoteCheck {
+
+bool hasMakerNote(const Exiv2::ExifData &exif)
+{
+    for (const Exiv2::Exifdatum &datum : exif) {
+        if (isMakerNoteDatum(datum))
+            return true;
+    }
+    return false;
+}
+
+bool cameBackIntact(const Exiv2::ExifData &carried, const Exiv2::ExifData &written)
+{
+    return comparedValues(carried) == comparedValues(written);
+}
+
+Exiv2::ExifData withoutMakerNote(const Exiv2::ExifData &exif)
+{
+    Exiv2::ExifData without;
+    for (const Exiv2::Exifdatum &datum : exif) {
+        if (!isMakerNoteDatum(datum))
+            without.add(datum);
+    }
+    return without;
+}
+
+} // namespace MakerNoteCheck
