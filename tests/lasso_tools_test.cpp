@@ -1,5 +1,6 @@
 #include "support/InputEvents.h"
 #include "support/LayerChecks.h"
+#include "support/RepaintRecorder.h"
 #include "support/ViewFixture.h"
 
 #include "document/LassoAction.h"
@@ -43,6 +44,7 @@ private slots:
     void polygon_survivesToolChange();
     void polygon_droppedWhenDocumentChanges();
     void polygon_overlayShowsHandleAndRubberBand();
+    void overlays_repaintWhatTheyChange();
 };
 
 void LassoToolsTest::lasso_pushesOnRelease()
@@ -294,6 +296,60 @@ void LassoToolsTest::polygon_overlayShowsHandleAndRubberBand()
     for (int x = 70; x < 100; ++x)
         dark |= qGray(shot.pixel(x, 50)) < 60;
     QVERIFY(dark);   // the rubber band to the pointer
+}
+
+// The overlays repaint the part they change; a finished or cancelled polygonal
+// lasso repaints the whole view.
+void LassoToolsTest::overlays_repaintWhatTheyChange()
+{
+    ViewFixture f;
+    f.place(2.0f, QPointF(10, 10));
+    RepaintRecorder repaints(f.view.get());
+    QVERIFY(repaints.exposed);
+    const QRegion whole(f.view->rect());
+    // A repaint that covers the widget points and stays well short of the whole view.
+    auto covers = [&](const QRegion &area, const QList<QPointF> &widgetPoints) {
+        for (const QPointF &p : widgetPoints) {
+            if (!area.contains(p.toPoint()))
+                return false;
+        }
+        return area.boundingRect().width() < f.view->width() / 2;
+    };
+
+    LassoTool lasso(f.view.get());
+    f.view->setTool(&lasso);
+    press(f.view.get(), QPointF(40, 40));
+    repaints.take();
+    move(f.view.get(), QPointF(90, 60));
+    QVERIFY(covers(repaints.take(), {QPointF(40, 40), QPointF(90, 60)}));
+    release(f.view.get(), QPointF(90, 60));
+    // The new stroke moves the donor's automatic rectangle, which repaints everything.
+    QCOMPARE(repaints.take(), whole);
+
+    // In donor mode with no mask the stroke changes only its own rectangle, so the
+    // whole-view repaints below are the tool's.
+    ViewFixture g;
+    g.place(2.0f, QPointF(10, 10));
+    g.view->setCurrentLayer(g.document->donor);
+    RepaintRecorder donorRepaints(g.view.get());
+    QVERIFY(donorRepaints.exposed);
+    PolygonalLassoTool polygon(g.view.get());
+    g.view->setTool(&polygon);
+    donorRepaints.take();
+    press(g.view.get(), QPointF(40, 40));   // the first corner's handle
+    QVERIFY(covers(donorRepaints.take(), {QPointF(40, 40)}));
+    move(g.view.get(), QPointF(90, 60), Qt::NoButton);   // the rubber band
+    QVERIFY(covers(donorRepaints.take(), {QPointF(40, 40), QPointF(90, 60)}));
+    move(g.view.get(), QPointF(70, 100), Qt::NoButton);   // its old place too
+    QVERIFY(covers(donorRepaints.take(), {QPointF(90, 60), QPointF(70, 100)}));
+    press(g.view.get(), QPointF(90, 60));
+    press(g.view.get(), QPointF(40, 40));   // closed in the handle
+    QCOMPARE(g.document->undoStack.count(), 1);
+    QCOMPARE(donorRepaints.take(), whole);
+    press(g.view.get(), QPointF(40, 40));
+    donorRepaints.take();
+    keyPress(g.view.get(), Qt::Key_Escape);
+    QCOMPARE(donorRepaints.take(), whole);
 }
 
 QTEST_MAIN(LassoToolsTest)

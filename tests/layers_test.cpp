@@ -50,6 +50,7 @@ private slots:
     void guideLayer_startsWhiteWithOpacity20();
     void guideLayer_coloursFollowDrawOrder();
     void guideLayer_zeroLengthLineStillDrawsSix();
+    void guideLayer_bandsRepeatPastTheAxis();
     void guideLayer_manyLinesAreTransparent();
     void guideLayer_everyRenderDrawsAnew();
 };
@@ -156,6 +157,25 @@ void LayersTest::guideLayer_coloursFollowDrawOrder()
     QVERIFY2(near(bottom, qRgb(220, 210, 200), 2), qPrintable(QString::number(bottom, 16)));
     // Constant along the line's direction.
     QCOMPARE(layer.image->pixel(0, 200), layer.image->pixel(39, 200));
+}
+
+void LayersTest::guideLayer_bandsRepeatPastTheAxis()
+{
+    // (0, 0)-(10, 0) in 200 x 100: the axis runs from (0, 0) up to (0, -200), so every
+    // row lies behind its start. Padding would give all rows the first stop; repeating
+    // goes on with the band before it, which ends in the second stop at row 0.
+    GuideLayer layer(QSize(200, 100));
+    const QVector<int> draws{10, 20, 30, 200, 210, 220};
+    int index = 0;
+    layer.random = [&] { return draws.at(index++); };
+    layer.setLines({QLine(0, 0, 10, 0)});
+    // Row y's centre lies at 1 - (y + 0.5) / 200 of the band: from (30, 20, 10) to (220, 210, 200).
+    const auto at = [](double t) { return qRgb(int(30 + 190 * t), int(20 + 190 * t), int(10 + 190 * t)); };
+    for (const int y : {0, 50, 99}) {
+        const QRgb pixel = layer.image->pixel(100, y);
+        QVERIFY2(near(pixel, at(1 - (y + 0.5) / 200), 3), qPrintable(QString("row %1: %2").arg(y).arg(pixel, 0, 16)));
+    }
+    QCOMPARE(layer.image->pixel(0, 50), layer.image->pixel(199, 50));
 }
 
 void LayersTest::guideLayer_zeroLengthLineStillDrawsSix()

@@ -1,4 +1,5 @@
 #include "support/InputEvents.h"
+#include "support/RepaintRecorder.h"
 #include "support/ViewFixture.h"
 
 #include "document/Document.h"
@@ -6,7 +7,9 @@
 #include "tools/MoveTool.h"
 #include "view/MainView.h"
 
+#include <QLineEdit>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -80,6 +83,8 @@ private slots:
     void fitAndCentre();
     void normalSize_centresAtOne();
     void arrows_panEvenWithoutDocument();
+    void panning_repaintsWholeView();
+    void enter_takesKeyboardFocus();
     void space_temporaryPan();
     void space_endsGestureOfOutgoingTool();
     void setTool_finishesOnlyOnChange();
@@ -316,6 +321,43 @@ void MainViewTest::arrows_panEvenWithoutDocument()
         keyPress(&view, c.key, true);   // repeats pan too
         QCOMPARE(view.offset, QPointF(5, 5) + c.shift);
     }
+}
+
+void MainViewTest::panning_repaintsWholeView()
+{
+    ViewFixture f;
+    RepaintRecorder repaints(f.view.get());
+    QVERIFY(repaints.exposed);
+    const QRegion whole(f.view->rect());
+    for (const int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        keyPress(f.view.get(), key);
+        QCOMPARE(repaints.take(), whole);
+    }
+
+    f.view->setTool(f.view->moveTool);
+    press(f.view.get(), QPointF(100, 100));
+    repaints.take();
+    move(f.view.get(), QPointF(130, 90));
+    QCOMPARE(f.view->offset, QPointF(30, -10));
+    QCOMPARE(repaints.take(), whole);
+}
+
+void MainViewTest::enter_takesKeyboardFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit;
+    auto *view = new MainView;
+    layout->addWidget(edit);
+    layout->addWidget(view);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    QCOMPARE(window.focusWidget(), static_cast<QWidget *>(edit));
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(view, &enter);
+    QCOMPARE(window.focusWidget(), static_cast<QWidget *>(view));
 }
 
 void MainViewTest::space_temporaryPan()

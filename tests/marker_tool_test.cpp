@@ -1,6 +1,7 @@
 #include "support/ImageCompare.h"
 #include "support/InputEvents.h"
 #include "support/LayerChecks.h"
+#include "support/RepaintRecorder.h"
 #include "support/ViewFixture.h"
 
 #include "document/MarkerAction.h"
@@ -25,6 +26,7 @@ class MarkerToolTest : public QObject
     Q_OBJECT
 
 private slots:
+    void preview_repaintsEachSegment();
     void stroke_isOneUndoStepAndMatchesRerender();
     void stroke_widthFollowsZoom_data();
     void stroke_widthFollowsZoom();
@@ -40,6 +42,26 @@ private slots:
     void toolChange_midStroke_recordsStroke();
     void documentChange_midStroke_dropsPreview();
 };
+
+// While drawing, each segment is shown at once: its own area is repainted, no more.
+void MarkerToolTest::preview_repaintsEachSegment()
+{
+    ViewFixture f;
+    MarkerTool tool(f.view.get(), 6);
+    f.view->setTool(&tool);
+    f.place(1.0f, QPointF(0, 0));
+    RepaintRecorder repaints(f.view.get());
+    QVERIFY(repaints.exposed);
+    press(f.view.get(), QPointF(20, 20));
+    repaints.take();
+    for (const QPointF &to : {QPointF(60, 20), QPointF(60, 70)}) {
+        move(f.view.get(), to);
+        const QRegion area = repaints.take();
+        QVERIFY(area.contains(to.toPoint()));
+        QVERIFY(area.boundingRect().width() < 100 && area.boundingRect().height() < 100);
+    }
+    release(f.view.get(), QPointF(60, 70));
+}
 
 void MarkerToolTest::stroke_isOneUndoStepAndMatchesRerender()
 {

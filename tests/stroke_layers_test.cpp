@@ -1,3 +1,6 @@
+#include "support/RepaintRecorder.h"
+#include "support/ViewFixture.h"
+
 #include "document/Document.h"
 #include "document/Donor.h"
 #include "document/GuideLayer.h"
@@ -6,6 +9,7 @@
 #include "document/MarkerAction.h"
 #include "document/Scribble.h"
 #include "document/ScribbleChangeCommand.h"
+#include "document/ScribbleClearCommand.h"
 #include "document/ScribbleImageAction.h"
 #include "view/MainView.h"
 
@@ -77,6 +81,7 @@ private slots:
     void removeAction_unknownStrokeChangesNothing();
     void bounds_strokeOutsideImageIsInvalid();
     void repaints_coverStrokeOrWholeView();
+    void repaints_wholeViewForRebuildsGuidesAndUndoneClear();
     void unallocatableLayerThrows();
 };
 
@@ -288,6 +293,31 @@ void StrokeLayersTest::repaints_coverStrokeOrWholeView()
     QTRY_VERIFY(!view.painted.isEmpty());
     QCOMPARE(view.painted.boundingRect(), view.rect());
     layer.view = nullptr;
+}
+
+// The donor's rebuild, new guide lines and an undone clear change pixels anywhere.
+void StrokeLayersTest::repaints_wholeViewForRebuildsGuidesAndUndoneClear()
+{
+    ViewFixture f;
+    Document *d = f.document.get();
+    RepaintRecorder repaints(f.view.get());
+    QVERIFY(repaints.exposed);
+    const QRegion whole(f.view->rect());
+
+    // A mask stroke itself repaints only its rectangle; the donor's automatic
+    // rectangle follows (the second stroke moves it, the first one adds it).
+    d->undoStack.push(new ScribbleChangeCommand(d->mask, rectStroke(QRect(20, 20, 10, 10), maskColor)));
+    repaints.take();
+    d->undoStack.push(new ScribbleChangeCommand(d->mask, rectStroke(QRect(60, 50, 10, 10), maskColor)));
+    QCOMPARE(repaints.take(), whole);
+    d->guides->setLines({QLine(0, 0, 10, 10)});
+    QCOMPARE(repaints.take(), whole);
+    // The donor's clear touches nothing else, so the whole repaint of its undo is its own.
+    d->undoStack.push(new ScribbleClearCommand(d->donor));
+    repaints.take();
+    d->undoStack.undo();
+    QVERIFY(!d->donor->actions.isEmpty());
+    QCOMPARE(repaints.take(), whole);
 }
 
 void StrokeLayersTest::unallocatableLayerThrows()

@@ -68,8 +68,9 @@ ScribbleAction *makeStroke(char step, quint32 seed)
     switch (step) {
     case 'm':
     case 'e':
-    case 'd': {
-        const QRgb color = step == 'm' ? maskColor : step == 'e' ? eraserColor : donorColor;
+    case 'd':
+    case 'E': {
+        const QRgb color = step == 'm' ? maskColor : step == 'd' ? donorColor : eraserColor;
         auto *marker = new MarkerAction(random.bounded(1, 30), color);
         marker->points = randomPoints(random, random.bounded(2, 9));
         return marker;
@@ -83,7 +84,8 @@ ScribbleAction *makeStroke(char step, quint32 seed)
         return lasso;
     }
     case 'w':
-        return wandBitmap(seed, maskColor);
+    case 'W':
+        return wandBitmap(seed, step == 'w' ? maskColor : donorColor);
     default:
         return nullptr;
     }
@@ -91,7 +93,13 @@ ScribbleAction *makeStroke(char step, quint32 seed)
 
 bool forDonor(char step)
 {
-    return step == 'd' || step == 'g';
+    return step == 'd' || step == 'g' || step == 'E' || step == 'W';
+}
+
+// A step that changes the mask alone, whatever the history holds.
+bool forMaskOnly(char step)
+{
+    return QByteArray("melxwc").contains(step);
 }
 
 void apply(Document &document, char step, quint32 seed)
@@ -137,7 +145,8 @@ private slots:
 void StrokeRendersTest::sameAsWholeRenders_data()
 {
     // m mask marker, e eraser, l lasso, x eraser lasso, w wand bitmap, d donor marker,
-    // g donor lasso, u undo, r redo, c clear mask, C clear donor.
+    // E donor eraser, g donor lasso, W donor bitmap, u undo, r redo, c clear mask,
+    // C clear donor.
     QTest::addColumn<QString>("steps");
     QTest::newRow("markers and erasures") << "mmmemmeemem";
     QTest::newRow("undo and redo") << "mmmuumrrrmuuuurrmeuur";
@@ -147,6 +156,7 @@ void StrokeRendersTest::sameAsWholeRenders_data()
     QTest::newRow("own donor strokes") << "mdmmgmuumudurrrgmm";
     QTest::newRow("clears and their undo") << "mmcumcmmCuumCcuurrm";
     QTest::newRow("donor cleared, mask goes on") << "mmCmmdmuuClmgumu";
+    QTest::newRow("donor erasers and bitmaps") << "mdWmEmlwuuWrEmmcuWECmEu";
     QTest::newRow("long mixed") << "mlwexdmgmuurcuwmeClrrummwuuuurrrrcmu";
 }
 
@@ -155,10 +165,18 @@ void StrokeRendersTest::sameAsWholeRenders()
     QFETCH(QString, steps);
     const auto document = makeDocument(false);
     const auto reference = makeDocument(true);
+    int donorChanges = 0;
+    QObject::connect(document->donor, &Scribble::changed, [&] { ++donorChanges; });
     quint32 seed = 1;
     for (const QChar step : steps) {
         const char letter = step.toLatin1();
+        // A donor of several strokes shows no automatic rectangle: the mask's changes
+        // leave it alone until it is rendered for a change of its own.
+        const bool donorOfSeveral = document->donor->actions.size() >= 2;
+        donorChanges = 0;
         apply(*document, letter, seed);
+        if (donorOfSeveral && forMaskOnly(letter))
+            QVERIFY2(donorChanges == 0, QByteArray("step ") + QByteArray::number(seed) + " '" + letter + "'");
         apply(*reference, letter, seed);
         ++seed;
         const QByteArray where = QByteArray("after step ") + QByteArray::number(seed - 1) + " '" + letter + "'";

@@ -28,7 +28,7 @@ ColorFlood::ColorFlood(const QImage &photo, int tolerance, cv::Mat &planes)
     : photo(photo)
     , planes(planes)
     , tolerance(tolerance)
-    , rowReady(size_t(photo.height()), false)
+    , rowReady(size_t(photo.height()), 0)
 {
 }
 
@@ -40,7 +40,10 @@ QRect ColorFlood::fill(const QPoint &seed)
         low[c] = std::max(0, value - tolerance);
         span[c] = unsigned(std::min(255, value + tolerance) - low[c]);
     }
-    QRect bounds;
+    int minX = seed.x();
+    int maxX = seed.x();
+    int minY = seed.y();
+    int maxY = seed.y();
     pending.assign(1, {seed.x(), seed.y()});
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
@@ -51,13 +54,16 @@ QRect ColorFlood::fill(const QPoint &seed)
         int right = x;
         runAround(y, x, left, right);
         join(y, left, right);
-        bounds |= QRect(left, y, right - left + 1, 1);
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
         if (y > 0)
             queueRuns(y - 1, left, right);
         if (y + 1 < photo.height())
             queueRuns(y + 1, left, right);
     }
-    return bounds;
+    return QRect(QPoint(minX, minY), QPoint(maxX, maxY));
 }
 
 bool ColorFlood::isFree(int y, int x)

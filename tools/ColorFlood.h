@@ -51,6 +51,6 @@ private:
     int tolerance;
     int low[3] = {};
     unsigned span[3] = {};
-    std::vector<bool> rowReady;
+    std::vector<uchar> rowReady;
     std::vector<std::pair<int, int>> pending;
 };
