@@ -18,9 +18,12 @@
 
 namespace {
 
-// A team pays off from this many threads (the caller included): one helper
-// beside the caller already takes the random searches off it.
+// The smallest team that works (the caller and one helper), and the smallest
+// one chosen by itself: measured on real 24 MP photos, a caller with a single
+// helper was 10 to 30 % slower than the caller alone, the helper's searches
+// costing the caller more waiting than they save.
 const int smallestTeam = 2;
+const int smallestChosenTeam = 3;
 // Levels with fewer pixels to fill are not worth starting threads for.
 const int smallestTeamLevel = 64;
 
@@ -102,6 +105,8 @@ void LevelSolver::prepareTeam(const cv::Rect &hole)
     // machine the caller works alone, as if on one core.
     if (teamSize <= 0 && threads >= smallestTeam && holeArea >= smallestTeamLevel)
         threads = std::min(threads, static_cast<int>(IdleCores::estimate(AllowedCores::affinity()) + 0.5));
+    if (teamSize <= 0 && threads < smallestChosenTeam)
+        threads = 1;
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
         speculation.reset();
