@@ -1,6 +1,7 @@
 #include "document/Donor.h"
 
 #include "document/LassoAction.h"
+#include "document/ParallelBands.h"
 #include "document/ScribbleAction.h"
 #include "view/MainView.h"
 
@@ -13,6 +14,27 @@
 #endif
 
 namespace {
+
+// Rows below which a band of the clearing is not worth a thread.
+constexpr int rowsPerThread = 64;
+
+// Clears the donor pixels of [left, right] that the mask row marks.
+void clearRowUnderMask(const QRgb *maskRow, QRgb *donorRow, int left, int right)
+{
+    int x = left;
+#ifdef __SSE2__
+    const __m128i red = _mm_set1_epi32(int(maskColor));
+    for (; x + 3 <= right; x += 4) {
+        const __m128i under = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(maskRow + x)), red);
+        auto *out = reinterpret_cast<__m128i *>(donorRow + x);
+        _mm_storeu_si128(out, _mm_andnot_si128(under, _mm_loadu_si128(out)));
+    }
+#endif
+    for (; x <= right; ++x) {
+        if (maskRow[x] == maskColor)
+            donorRow[x] = 0;
+    }
+}
 
 // The pixels a polygon's points span; empty without points.
 QRect areaOf(const QPolygon &points)
@@ -112,23 +134,20 @@ void Donor::clearUnderMask(const QRegion &region)
         strokes += action->boundingRect().normalized();
     const QRegion marked = strokes & area;
     // The mask's bounds lie on the photo (clamped at render), so the rows are safe.
+    const uchar *const maskPixels = mask->image->constBits();
+    const qsizetype maskBytesPerLine = mask->image->bytesPerLine();
+    uchar *const donorPixels = image->bits();
+    const qsizetype donorBytesPerLine = image->bytesPerLine();
     for (const QRect &r : marked) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const QRgb *maskRow = reinterpret_cast<const QRgb *>(mask->image->constScanLine(y));
-            QRgb *donorRow = reinterpret_cast<QRgb *>(image->scanLine(y));
-            int x = r.left();
-#ifdef __SSE2__
-            const __m128i red = _mm_set1_epi32(int(maskColor));
-            for (; x + 3 <= r.right(); x += 4) {
-                const __m128i under = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(maskRow + x)), red);
-                auto *out = reinterpret_cast<__m128i *>(donorRow + x);
-                _mm_storeu_si128(out, _mm_andnot_si128(under, _mm_loadu_si128(out)));
+        const int bands = ParallelBands::countFor(r.height(), rowsPerThread);
+        ParallelBands::run(bands, [&](int band) {
+            const int top = r.top() + ParallelBands::top(band, bands, r.height());
+            const int bottom = r.top() + ParallelBands::top(band + 1, bands, r.height());
+            for (int y = top; y < bottom; ++y) {
+                clearRowUnderMask(reinterpret_cast<const QRgb *>(maskPixels + y * maskBytesPerLine),
+                                  reinterpret_cast<QRgb *>(donorPixels + y * donorBytesPerLine), r.left(),
+                                  r.right());
             }
-#endif
-            for (; x <= r.right(); ++x) {
-                if (maskRow[x] == maskColor)
-                    donorRow[x] = 0;
-            }
-        }
+        });
     }
 }

@@ -1,10 +1,13 @@
 #include "document/ScribbleImageAction.h"
 
+#include "document/ParallelBands.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <new>
 
@@ -16,6 +19,9 @@ namespace {
 
 // Rows expanded at a time when the bits are drawn: a bounded scratch, whatever the size.
 constexpr int rowsPerBand = 64;
+
+// Rows below which a band of a direct paint is not worth a thread.
+constexpr int rowsPerThread = 64;
 
 // The one colour of a bitmap that holds nothing else but fully transparent 0 pixels;
 // 0 when there is no such colour.
@@ -176,13 +182,30 @@ bool ScribbleImageAction::paintDirectly(QPainter *painter) const
     }
     // An opaque colour gives the colour itself, and transparent bits leave opaque and
     // empty pixels alone, as source-over does; the painter may round other pixels.
-    if (!onlyOpaqueOrEmpty(*target, area))
+    // A large selection's rows are checked, and then painted, on several threads.
+    const int bands = ParallelBands::countFor(area.height(), rowsPerThread);
+    const auto bandRows = [&](int band) {
+        return QRect(QPoint(area.left(), area.top() + ParallelBands::top(band, bands, area.height())),
+                     QPoint(area.right(), area.top() + ParallelBands::top(band + 1, bands, area.height()) - 1));
+    };
+    std::atomic<bool> allOpaqueOrEmpty{true};
+    ParallelBands::run(bands, [&](int band) {
+        if (!onlyOpaqueOrEmpty(*target, bandRows(band)))
+            allOpaqueOrEmpty.store(false, std::memory_order_relaxed);
+    });
+    if (!allOpaqueOrEmpty.load())
         return false;
     const QPoint origin = rect.topLeft() + shift.toPoint();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        paintRow(bits.constScanLine(y - origin.y()), origin.x(), area.left(), area.right(), color,
-                 reinterpret_cast<QRgb *>(target->scanLine(y)));
-    }
+    // Detached here, once: scanLine() from the bands' threads would each check.
+    uchar *const pixels = target->bits();
+    const qsizetype bytesPerLine = target->bytesPerLine();
+    ParallelBands::run(bands, [&](int band) {
+        const QRect rows = bandRows(band);
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            paintRow(bits.constScanLine(y - origin.y()), origin.x(), rows.left(), rows.right(), color,
+                     reinterpret_cast<QRgb *>(pixels + y * bytesPerLine));
+        }
+    });
     return true;
 }
 

@@ -38,7 +38,7 @@ QImage squarePhoto()
 
 // Soft blotches and grain over a gradient, with a few hard edges: colour regions with
 // ragged borders, holes and one-pixel bridges.
-QImage noisyPhoto(int width, int height, int seed)
+QImage noisyPhoto(int width, int height, int seed, double grainDeviation = 6.0)
 {
     cv::RNG rng(seed);
     cv::Mat coarse(height / 16 + 2, width / 16 + 2, CV_32FC3);
@@ -46,7 +46,7 @@ QImage noisyPhoto(int width, int height, int seed)
     cv::Mat fine;
     cv::resize(coarse, fine, cv::Size(width, height), 0, 0, cv::INTER_CUBIC);
     cv::Mat grain(height, width, CV_32FC3);
-    rng.fill(grain, cv::RNG::NORMAL, 0.0, 6.0);
+    rng.fill(grain, cv::RNG::NORMAL, 0.0, grainDeviation);
     cv::Mat bytes;
     cv::Mat(fine + grain).convertTo(bytes, CV_8UC3);
     cv::rectangle(bytes, cv::Rect(width / 3, height / 4, width / 5, height / 3), cv::Scalar(30, 200, 90), cv::FILLED);
@@ -290,6 +290,11 @@ void MagicWandTest::sameSelectionAsWholePhoto_data()
     QTest::newRow("other photo") << noisyPhoto(97, 61, 3) << QPoint(50, 30) << 25;
     // With its frame the mask is exactly two 64-pixel words wide.
     QTest::newRow("mask of whole words, to the edges") << noisyPhoto(126, 50, 11) << QPoint(60, 25) << 90;
+    // Regions of very many runs are labelled band by band on several threads.
+    // A width of whole 64-pixel words, so that runs reach the last bit of a row.
+    const QImage grainy = noisyPhoto(1536, 1100, 5, 30.0);
+    QTest::newRow("many runs") << grainy << QPoint(1200, 900) << 65;
+    QTest::newRow("many runs, to every edge") << grainy << QPoint(0, 0) << 90;
 }
 
 // The wand works on the region's neighbourhood only; what it selects must be what
@@ -311,6 +316,22 @@ void MagicWandTest::sameSelectionAsWholePhoto()
     QVERIFY(action);
     QCOMPARE(action->rect, rect);
     QVERIFY(action->image() == bitmap);
+
+    // The layer holds the selection, and the donor keeps nothing under it, in every
+    // band of rows that painted them.
+    QImage painted(photo.size(), QImage::Format_ARGB32);
+    painted.fill(0);
+    QPainter(&painted).drawImage(rect.topLeft(), bitmap);
+    QVERIFY(*f.document->mask->image == painted);
+    const QImage &donor = *f.document->donor->image;
+    for (int y = 0; y < photo.height(); ++y) {
+        const auto *maskRow = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
+        const auto *donorRow = reinterpret_cast<const QRgb *>(donor.constScanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            if (maskRow[x] == maskColor && donorRow[x] != 0)
+                QFAIL(qPrintable(QStringLiteral("donor left at (%1, %2)").arg(x).arg(y)));
+        }
+    }
 }
 
 void MagicWandTest::failedAllocation_data()

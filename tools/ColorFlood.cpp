@@ -1,5 +1,7 @@
 #include "tools/ColorFlood.h"
 
+#include "tools/ConnectedRuns.h"
+
 #include <algorithm>
 
 #ifdef __SSE2__
@@ -9,6 +11,10 @@
 namespace {
 
 constexpr uint64_t allBits = ~uint64_t(0);
+
+// Runs the flood walks one by one before it labels the whole photo instead: a
+// few milliseconds of walking, while labelling costs about as much on every core.
+constexpr int walkedRunsAtMost = 16384;
 
 // The bits [from, to] of a word (0 <= from <= to <= 63).
 uint64_t bitsBetween(int from, int to)
@@ -40,10 +46,24 @@ QRect ColorFlood::fill(const QPoint &seed)
         low[c] = std::max(0, value - tolerance);
         span[c] = unsigned(std::min(255, value + tolerance) - low[c]);
     }
+    QRect walked;
+    if (walk(seed, walked))
+        return walked;
+    // A region of many runs is found faster by labelling every run of the photo
+    // on all cores than by walking it on one.
+    for (int y = walked.top(); y <= walked.bottom(); ++y)
+        std::fill_n(joinedRow(y), (photo.width() + 63) / 64, uint64_t(0));
+    ConnectedRuns runs(photo.width(), photo.height(), [this](int y) { return rangeRow(y); });
+    return runs.visitConnected(seed, [this](int y, int left, int right) { join(y, left, right); });
+}
+
+bool ColorFlood::walk(const QPoint &seed, QRect &walked)
+{
     int minX = seed.x();
     int maxX = seed.x();
     int minY = seed.y();
     int maxY = seed.y();
+    int runsJoined = 0;
     pending.assign(1, {seed.x(), seed.y()});
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
@@ -58,12 +78,15 @@ QRect ColorFlood::fill(const QPoint &seed)
         maxX = std::max(maxX, right);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
+        if (++runsJoined > walkedRunsAtMost)
+            break;
         if (y > 0)
             queueRuns(y - 1, left, right);
         if (y + 1 < photo.height())
             queueRuns(y + 1, left, right);
     }
-    return QRect(QPoint(minX, minY), QPoint(maxX, maxY));
+    walked = QRect(QPoint(minX, minY), QPoint(maxX, maxY));
+    return runsJoined <= walkedRunsAtMost;
 }
 
 bool ColorFlood::isFree(int y, int x)

@@ -12,7 +12,8 @@
 // through pixels whose blue, green and red each lie within the tolerance of the
 // seed's own (a fixed range, as OpenCV's FLOODFILL_FIXED_RANGE). It keeps two bit
 // planes, which pixels lie in the range (worked out once per row, when the fill first
-// reaches it) and which are joined, and walks runs 64 pixels a step.
+// reaches it) and which are joined, and walks runs 64 pixels a step; a region of
+// very many runs is labelled on several threads instead.
 class ColorFlood
 {
 public:
@@ -33,12 +34,16 @@ public:
 private:
     uint64_t *joinedRow(int y);
     // The row's in-range pixels not joined yet, worked out on the first call.
+    // Safe from several threads for different rows.
     const uint64_t *rangeRow(int y);
     bool inRange(QRgb pixel) const;
 #ifdef __SSE2__
     // The range bits of 64 pixels, four at a time.
     uint64_t inRangeWord(const QRgb *pixels) const;
 #endif
+    // Joins the region run by run up to a number of runs; false when it stopped
+    // there. walked: the rectangle of what it joined.
+    bool walk(const QPoint &seed, QRect &walked);
     bool isFree(int y, int x);
     // The run of free pixels around x in row y, which x belongs to.
     void runAround(int y, int x, int &left, int &right);

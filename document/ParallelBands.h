@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+// Loops over bands of rows of a large image, run on the calling thread and on the
+// threads of Qt's global pool that are idle at that moment. The pool is never
+// asked for a thread it would have to start (under a per-user thread limit it
+// holds what it got at start-up), so with no idle thread the caller does it all.
+class ParallelBands
+{
+public:
+    // Calls work(band) once for each band in [0, bands) and returns when every call
+    // has returned. The first exception a band throws is thrown again here, once
+    // the other bands are done.
+    static void run(int bands, const std::function<void(int band)> &work);
+
+    // How many bands rows rows make when each holds at least minimumRows, for the
+    // threads that may take them (a few bands each, so that an uneven band does
+    // not hold up the rest).
+    static int countFor(int rows, int minimumRows);
+
+    // The first row of a band; band == bands gives rows.
+    static int top(int band, int bands, int rows)
+    {
+        return int(static_cast<long long>(rows) * band / bands);
+    }
+};
