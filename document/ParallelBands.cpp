@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -16,7 +17,9 @@ constexpr int bandsPerThread = 4;
 
 // What the caller and its helpers share while the bands run. Its hand-over and its
 // end go through the standard library's atomics and mutex, which thread checkers
-// see, rather than only through the pool's own locks.
+// see, rather than only through the pool's own locks. A helper may start after
+// the last band was taken and the caller has gone on: it holds the queue alive
+// and finds nothing to do, and never calls the work.
 class BandQueue
 {
 public:
@@ -27,32 +30,29 @@ public:
         next.store(0, std::memory_order_release);
     }
 
-    // Runs bands until none is left; a helper then says it has finished.
     void takeBands()
     {
         for (int band = next.fetch_add(1); band < bands; band = next.fetch_add(1)) {
+            std::exception_ptr thrown;
             try {
                 work(band);
             } catch (...) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (!failure)
-                    failure = std::current_exception();
+                thrown = std::current_exception();
             }
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (thrown && !failure)
+                failure = thrown;
+            if (++bandsDone == bands)
+                allDone.notify_all();
         }
     }
 
-    void helperFinished()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        ++helpersFinished;
-        finished.notify_one();
-    }
-
-    // Waits for the helpers, then throws what a band threw.
-    void finish(int helpers)
+    // Waits for the bands that helpers still run (not for helpers that have
+    // none), then throws what a band threw.
+    void finish()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [&] { return helpersFinished == helpers; });
+        allDone.wait(lock, [&] { return bandsDone == bands; });
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -62,8 +62,8 @@ private:
     const int bands;
     std::atomic<int> next;
     std::mutex mutex;
-    std::condition_variable finished;
-    int helpersFinished = 0;
+    std::condition_variable allDone;
+    int bandsDone = 0;
     std::exception_ptr failure;
 };
 
@@ -79,17 +79,13 @@ void ParallelBands::run(int bands, const std::function<void(int band)> &work)
 {
     if (bands <= 0)
         return;
-    BandQueue queue(work, bands);
-    int helpers = 0;
+    const auto queue = std::make_shared<BandQueue>(work, bands);
     QThreadPool *pool = QThreadPool::globalInstance();
     const int wanted = std::min(bands, std::max(1, QThread::idealThreadCount())) - 1;
     // tryStart hands the task to an idle thread or refuses it; a pool that has
     // started all its threads starts no other.
-    while (helpers < wanted && pool->tryStart([&queue] {
-               queue.takeBands();
-               queue.helperFinished();
-           }))
-        ++helpers;
-    queue.takeBands();
-    queue.finish(helpers);
+    for (int helpers = 0; helpers < wanted && pool->tryStart([queue] { queue->takeBands(); }); ++helpers) {
+    }
+    queue->takeBands();
+    queue->finish();
 }

@@ -3,9 +3,9 @@
 #include <functional>
 
 // Loops over bands of rows of a large image, run on the calling thread and on the
-// threads of Qt's global pool that are idle at that moment. The pool is never
-// asked for a thread it would have to start (under a per-user thread limit it
-// holds what it got at start-up), so with no idle thread the caller does it all.
+// threads of Qt's global pool that are idle at that moment: a busy pool is not
+// waited for, and the program's pool, whose threads were started once at start-up
+// (a per-user thread limit may refuse more), is never made to start another.
 class ParallelBands
 {
 public:

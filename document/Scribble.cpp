@@ -1,11 +1,19 @@
 #include "document/Scribble.h"
 
+#include "document/ParallelBands.h"
 #include "document/ScribbleAction.h"
 #include "view/MainView.h"
 
 #include <QPainter>
 
 #include <algorithm>
+
+namespace {
+
+// Rows below which a band of the clearing is not worth a thread.
+constexpr int rowsPerThread = 64;
+
+} // namespace
 
 Scribble::Scribble(const QSize &size)
 {
@@ -67,11 +75,9 @@ void Scribble::renderRegion(const QRegion &region)
     }
     const QRegion area = region & image->rect();
     if (!area.isEmpty()) {
-        QPainter painter(image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect &r : area)
-            painter.fillRect(r, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            clearRect(r);
+        QPainter painter(image);
         if (area.rectCount() == 1)
             painter.setClipRect(area.boundingRect());
         else
@@ -106,6 +112,25 @@ void Scribble::renderAdded(const ScribbleAction *action)
     bounds = strokeBounds();
     renderedRect = area;
     emit changed();
+}
+
+void Scribble::clearRect(const QRect &r)
+{
+    if (image->format() != QImage::Format_ARGB32) {
+        QPainter painter(image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(r, Qt::transparent);
+        return;
+    }
+    // Transparent is all zero bytes; a large rectangle is cleared on several threads.
+    uchar *const pixels = image->bits();
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    const int bands = ParallelBands::countFor(r.height(), rowsPerThread);
+    ParallelBands::run(bands, [&](int band) {
+        const int bottom = r.top() + ParallelBands::top(band + 1, bands, r.height());
+        for (int y = r.top() + ParallelBands::top(band, bands, r.height()); y < bottom; ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(pixels + y * bytesPerLine) + r.left(), r.width(), QRgb(0));
+    });
 }
 
 QRect Scribble::strokeBounds() const
