@@ -79,9 +79,11 @@ void setXmp(Exiv2::Image *image, const ImageMetadata &metadata, const QSize &sav
             && packet.size() <= size_t(largestCarriedXmp))
             image->setXmpData(xmp);
     } else if (!metadata.xmpPacket.isEmpty() && metadata.xmpPacket.size() <= largestCarriedXmp) {
-        // A packet Exiv2 could not parse goes out as it came in (Exiv2's TIFF
-        // writer takes only parsed XMP).
-        image->xmpPacket() = metadata.xmpPacket.toStdString();
+        // A packet Exiv2 could not parse goes out as it came in: JPEG and PNG
+        // take it from the image, TIFF from the XMP data's own copy.
+        const std::string packet = metadata.xmpPacket.toStdString();
+        image->xmpPacket() = packet;
+        image->xmpData().setPacket(packet);
         image->writeXmpFromPacket(true);
     }
 }

@@ -379,11 +379,8 @@ void SavedMetadataTest::savedFilesPassOutsideReaders_data()
                                 "iptc-utf8.jpg", "iptc-latin1.jpg", "damaged-exif.jpg", "duplicate-xmp.jpg",
                                 "comment.jpg", "canon.jpg", "canon.tif"};
     for (const QString &input : inputs) {
-        for (const QString format : {"jpg", "png", "tif"}) {
-            // Exiv2 writes no XMP packet it cannot parse into a TIFF.
-            if (input != QLatin1String("duplicate-xmp.jpg") || format != QLatin1String("tif"))
-                QTest::newRow(qPrintable(input + " to " + format)) << input << format;
-        }
+        for (const QString format : {"jpg", "png", "tif"})
+            QTest::newRow(qPrintable(input + " to " + format)) << input << format;
     }
 }
 
@@ -468,12 +465,9 @@ void SavedMetadataTest::savedTagsReadAsTheyShould_data()
         QTest::newRow("pages, no strips in exif" + in) << "pages3.tif" << format << "IFD2:StripOffsets" << "";
         QTest::newRow("pages, no later page" + in) << "pages3.tif" << format << "IFD1:SubfileType" << "";
         QTest::newRow("pages, artist kept" + in) << "pages3.tif" << format << "IFD0:Artist" << "Ann";
-        if (format != QLatin1String("tif")) {
-            QTest::newRow("unparsable xmp kept" + in) << "duplicate-xmp.jpg" << format << "XMP-xmp:Label"
-                                                      << "Harbour";
-            QTest::newRow("unparsable xmp upright" + in) << "duplicate-xmp.jpg" << format
-                                                         << "XMP-tiff:Orientation" << "1";
-        }
+        QTest::newRow("unparsable xmp kept" + in) << "duplicate-xmp.jpg" << format << "XMP-xmp:Label" << "Harbour";
+        QTest::newRow("unparsable xmp upright" + in) << "duplicate-xmp.jpg" << format << "XMP-tiff:Orientation"
+                                                     << "1";
         QTest::newRow("extended xmp, main packet kept" + in) << "extended-xmp.jpg" << format << "XMP-dc:Title"
                                                              << "Harbour";
         QTest::newRow("extended xmp, no dangling pointer" + in) << "extended-xmp.jpg" << format
