@@ -283,6 +283,18 @@ ImageMetadata fitted(const ImageMetadata &metadata, const QImage &image, const Q
     return written;
 }
 
+// The encoded file with the metadata added, the file as encoded when they cannot
+// be, or false when the photo's metadata were lost to a shortage of memory.
+bool addMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata,
+                 QByteArray *complete)
+{
+    if (!withMetadata(encoded, savedSize, metadata, complete) && !metadata.carriesNothing())
+        return false;
+    if (complete->isEmpty())
+        *complete = encoded;
+    return true;
+}
+
 // PNG at a fixed level whatever the JPEG quality, with the colour chunks the
 // loaded file had; the metadata go into the file's frame, without the pixels.
 bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &metadata)
@@ -292,8 +304,9 @@ bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &
     PngParts parts;
     if (!writer.write(image, &parts))
         return false;
-    const QByteArray frame = withMetadata(parts.frame, image.size(), fitted(metadata, image, "png"));
-    return replaceFile(fileName, parts.pieces(frame.isEmpty() ? parts.frame : frame));
+    const ImageMetadata carried = fitted(metadata, image, "png");
+    QByteArray frame;
+    return addMetadata(parts.frame, image.size(), carried, &frame) && replaceFile(fileName, parts.pieces(frame));
 }
 
 } // namespace
@@ -309,8 +322,12 @@ bool saveImageFile(const QImage &image, const QString &fileName, int quality, co
     QByteArray encoded;
     if (!encodePhoto(image, format, quality, metadata.encoding, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, image.size(), fitted(metadata, image, format));
-    return replaceFile(fileName, {complete.isEmpty() ? encoded : complete});
+    // BMP holds no metadata.
+    if (format == "bmp")
+        return replaceFile(fileName, {encoded});
+    QByteArray complete;
+    return addMetadata(encoded, image.size(), fitted(metadata, image, format), &complete)
+        && replaceFile(fileName, {complete});
 }
 
 bool saveMaskFile(const QImage &mask, const QString &fileName)

@@ -20,6 +20,14 @@ struct ImageMetadata
     QByteArray photoshopResources; // a JPEG's Photoshop resource block (print settings, slices)
     FileEncoding encoding;    // how the file stored its pixels
 
+    // Nothing of the photo's own to carry: a save may then go out without the
+    // program's IPTC datasets when they cannot be added.
+    bool carriesNothing() const
+    {
+        return exif.empty() && iptc.empty() && xmp.empty() && xmpPacket.isEmpty() && iccProfile.isEmpty()
+            && jpegComment.isEmpty() && photoshopResources.isEmpty();
+    }
+
     void clear()
     {
         exif.clear();
