@@ -209,6 +209,8 @@ private slots:
     void writableFileInReadOnlyFolderIsRewritten();
     void saveUnderMemoryPressureFailsCleanly_data();
     void saveUnderMemoryPressureFailsCleanly();
+    void saveUnderMemoryPressureKeepsMetadata_data();
+    void saveUnderMemoryPressureKeepsMetadata();
     void hugeBmpHeaderIsTooLarge();
 
 private:
@@ -623,6 +625,49 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly()
         QCOMPARE(contents(fileName), original);
     else
         QCOMPARE(QImage(fileName).size(), image.size());
+}
+
+void SavedPixelsTest::saveUnderMemoryPressureKeepsMetadata_data()
+{
+    QTest::addColumn<QString>("suffix");
+    // A PNG's metadata go through Exiv2 without the image data: a few hundred bytes.
+    QTest::newRow("jpeg") << "jpg";
+    QTest::newRow("tiff") << "tif";
+}
+
+// Memory that runs out while the metadata are added fails the save: a photo
+// saved without its EXIF and profile, and said saved, loses them unnoticed.
+// The limits step through the room that the encoder and the metadata need.
+void SavedPixelsTest::saveUnderMemoryPressureKeepsMetadata()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer reserves more address space than any limit leaves");
+#endif
+    REQUIRE_TOOL(exiftool, "exiftool")
+    QFETCH(QString, suffix);
+    const QString fileName = path(QStringLiteral("pressed-metadata.") + suffix);
+    const QByteArray original("the user's original photo");
+    int failed = 0;
+    int saved = 0;
+    for (int megabytes = 2; megabytes <= 50; megabytes += 4) {
+        QVERIFY(writeContents(fileName, original));
+        const ToolRun run = runTool(QStringLiteral(FILLORA_SAVE_PROBE),
+                                    {fileName, QString::number(qint64(megabytes) << 20)},
+                                    QProcess::SeparateChannels);
+        const QString room = QStringLiteral("%1 MB of room: %2").arg(megabytes).arg(QString::fromUtf8(run.output));
+        QVERIFY2(run.exitCode == 0, qPrintable(room));
+        if (run.output.trimmed() == "failed") {
+            ++failed;
+            QVERIFY2(contents(fileName) == original, qPrintable(room));
+            continue;
+        }
+        ++saved;
+        const ToolRun tags = runTool(exiftool, {QStringLiteral("-s3"), QStringLiteral("-Artist"),
+                                                QStringLiteral("-ProfileDescription"), fileName});
+        QVERIFY2(tags.output.contains("Ann") && tags.output.contains("sRGB"), qPrintable(room));
+    }
+    // The steps reached both sides of the limit.
+    QVERIFY(failed > 0 && saved > 0);
 }
 
 void SavedPixelsTest::hugeBmpHeaderIsTooLarge()
