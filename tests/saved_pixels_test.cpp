@@ -111,6 +111,20 @@ QImage photoLike(int width, int height, QImage::Format format)
     return image.convertToFormat(format);
 }
 
+// A palette image whose pixels use indices past the end of its colour table,
+// as some files are read; Qt shows those pixels opaque black.
+QImage shortPalette(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(250, 250, 250)});
+    for (int y = 0; y < height; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            row[x] = uchar((x + y) % 10);
+    }
+    return image;
+}
+
 QImage noise(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -232,6 +246,7 @@ void SavedPixelsTest::pngSavesDecodeToTheSamePixels_data()
     QTest::newRow("grey") << photoLike(65, 47, QImage::Format_Grayscale8);
     QTest::newRow("RGB888, odd width") << photoLike(63, 5, QImage::Format_RGB888);
     QTest::newRow("indexed") << photoLike(64, 48, QImage::Format_Indexed8);
+    QTest::newRow("indexed, palette shorter than its indices") << shortPalette(33, 7);
     QTest::newRow("one bit, odd width") << photoLike(61, 9, QImage::Format_Mono);
     QTest::newRow("one pixel") << photoLike(1, 1, QImage::Format_RGB32);
 }
