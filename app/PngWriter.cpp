@@ -1,4 +1,5 @@
 #include "app/PngWriter.h"
+#include "app/CoveringPalette.h"
 
 #include <QImage>
 #include <QVector>
@@ -390,31 +391,10 @@ QByteArray headerChunk(const Layout &layout)
     return header;
 }
 
-// The largest palette index the pixels use.
-int largestIndex(const QImage &image)
-{
-    if (image.format() != QImage::Format_Indexed8)
-        return image.format() == QImage::Format_Mono ? 1 : 0;
-    uchar largest = 0;
-    for (int y = 0; y < image.height() && largest < 255; ++y) {
-        const uchar *row = image.constScanLine(y);
-        largest = std::max(largest, *std::max_element(row, row + image.width()));
-    }
-    return largest;
-}
-
 // PLTE and tRNS data; the transparency only as far as its last non-opaque entry.
-// A colour table shorter than the indices used (a file's palette that was
-// short) is filled up with opaque black, as the photo was shown (Qt's RGB32 of
-// it): a PLTE that stops short of an index makes the file invalid.
 std::pair<QByteArray, QByteArray> paletteChunks(const QImage &image)
 {
-    QVector<QRgb> table = image.colorTable();
-    const int entries = image.format() == QImage::Format_Mono ? 2 : 256;
-    const int given = std::min(table.size(), entries);
-    const int used = given < entries ? largestIndex(image) + 1 : 0;
-    table.resize(std::min(std::max({given, used, 1}), entries));
-    std::fill(table.begin() + given, table.end(), qRgb(0, 0, 0));
+    const QVector<QRgb> table = coveringPalette(image);
     QByteArray colours;
     QByteArray alpha;
     int lastTranslucent = -1;

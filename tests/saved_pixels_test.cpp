@@ -209,6 +209,7 @@ private slots:
     void pngIsCompressedWhateverTheQuality();
     void pngKeepsGammaAndChromaticities();
     void bmpKeepsAlpha();
+    void bmpPaletteCoversItsIndices();
     void jpegChromaFollowsQuality_data();
     void jpegChromaFollowsQuality();
     void tiffKeepsCompression_data();
@@ -320,6 +321,21 @@ void SavedPixelsTest::bmpKeepsAlpha()
 
     QVERIFY(decodedByImageMagick(convert, saved) == decodedByImageMagick(convert, source));
     QVERIFY(QImage(saved).hasAlphaChannel());
+}
+
+// As in PNG, a colour table shorter than the indices used is filled up: a BMP
+// whose pixels point past its palette is refused by careful readers.
+void SavedPixelsTest::bmpPaletteCoversItsIndices()
+{
+    REQUIRE_TOOL(convert, "convert");
+    const QImage image = shortPalette(33, 7);
+    const QString saved = path(QStringLiteral("short-palette.bmp"));
+
+    QVERIFY(saveImageFile(image, saved, 85, ImageMetadata()));
+
+    const ToolRun check = runTool(convert, {saved, QStringLiteral("null:")});
+    QVERIFY2(check.exitCode == 0 && check.output.isEmpty(), check.output.constData());
+    QVERIFY(decodedByImageMagick(convert, saved) == rgba64Bytes(image.convertToFormat(QImage::Format_RGB32)));
 }
 
 void SavedPixelsTest::jpegChromaFollowsQuality_data()
