@@ -18,7 +18,7 @@ bool isCompared(const Exiv2::Exifdatum &datum)
 {
     const std::string name = datum.tagName();
     return Exiv2::ExifTags::isMakerGroup(datum.groupName()) && name.find("Offset") == std::string::npos
-        && name.find("JPEGInterchangeFormat") == std::string::npos;
+        && name.find("JPEGInterchangeFormat") == std::string::npos && !MakerNoteCheck::isDecodedByExiv2(datum);
 }
 
 std::map<std::string, std::string> comparedValues(const Exiv2::ExifData &exif)
@@ -34,6 +34,11 @@ std::map<std::string, std::string> comparedValues(const Exiv2::ExifData &exif)
 } // namespace
 
 namespace MakerNoteCheck {
+
+bool isDecodedByExiv2(const Exiv2::Exifdatum &datum)
+{
+    return datum.groupName() == "Canon" && datum.tag() >= 0x2600 && datum.tag() <= 0x260e;
+}
 
 bool hasMakerNote(const Exiv2::ExifData &exif)
 {

@@ -31,7 +31,9 @@
 
 namespace {
 
-// A Canon camera's EXIF with a maker note: owner, firmware, camera settings.
+// A Canon camera's EXIF with a maker note: owner, firmware, camera settings and
+// the AF points of a 9-point camera (an array whose first value is its size in
+// bytes).
 Exiv2::ExifData canonExif()
 {
     Exiv2::ExifData exif;
@@ -43,6 +45,11 @@ Exiv2::ExifData canonExif()
     Exiv2::UShortValue settings;
     settings.read("36 0 0 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     exif["Exif.Canon.CameraSettings"] = settings;
+    Exiv2::UShortValue focus;
+    focus.read("96 2 9 9 3072 2048 3072 2048 "
+               "100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 "
+               "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0");
+    exif["Exif.Canon.AFInfo"] = focus;
     return exif;
 }
 
@@ -575,7 +582,8 @@ void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed_data()
     QTest::addColumn<QString>("value"); // empty: the tag is taken out
     QTest::addColumn<bool>("intact");
     QTest::newRow("the same") << "" << "" << true;
-    QTest::newRow("a tag added") << "Exif.Canon.0x2601" << "7" << false;
+    QTest::newRow("a tag added") << "Exif.Canon.0x0099" << "7" << false;
+    QTest::newRow("a tag Exiv2 made up from the AF info") << "Exif.Canon.0x2601" << "7" << true;
     QTest::newRow("a value changed") << "Exif.Canon.OwnerName" << "Bob" << false;
     QTest::newRow("a tag lost") << "Exif.Canon.OwnerName" << "" << false;
     QTest::newRow("a moved offset") << "Exif.Minolta.ThumbnailOffset" << "1234" << true;
