@@ -247,7 +247,7 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
 namespace {
 
 // A photo's file in the format its name asks for, other than PNG.
-bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const FileEncoding &encoding,
+bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const ImageMetadata &metadata,
                  QByteArray *encoded)
 {
     if (format == "jpg" || format == "jpeg") {
@@ -259,7 +259,8 @@ bool encodePhoto(const QImage &image, const QByteArray &format, int quality, con
         return BmpWriter().write(image, encoded);
     if (format == "tif" || format == "tiff") {
         TiffWriter writer;
-        writer.setCompression(encoding.tiffCompression);
+        writer.setCompression(metadata.encoding.tiffCompression);
+        writer.setBigEndian(metadata.exifByteOrder == Exiv2::bigEndian);
         return writer.write(image, encoded);
     }
     // Qt's writers grow the buffer from inside the image libraries' callbacks,
@@ -320,7 +321,7 @@ bool saveImageFile(const QImage &image, const QString &fileName, int quality, co
     if (format == "png")
         return savePng(image, fileName, metadata);
     QByteArray encoded;
-    if (!encodePhoto(image, format, quality, metadata.encoding, &encoded))
+    if (!encodePhoto(image, format, quality, metadata, &encoded))
         return false;
     // BMP holds no metadata.
     if (format == "bmp")

@@ -19,6 +19,9 @@ struct ImageMetadata
     QByteArray jpegComment;   // a JPEG's comment segment
     QByteArray photoshopResources; // a JPEG's Photoshop resource block (print settings, slices)
     FileEncoding encoding;    // how the file stored its pixels
+    // The EXIF's byte order: maker notes are written back in it, some of them
+    // (Minolta's) being read in no other.
+    Exiv2::ByteOrder exifByteOrder = Exiv2::invalidByteOrder;
 
     // Nothing of the photo's own to carry: a save may then go out without the
     // program's IPTC datasets when they cannot be added.
@@ -38,5 +41,6 @@ struct ImageMetadata
         jpegComment.clear();
         photoshopResources.clear();
         encoding.clear();
+        exifByteOrder = Exiv2::invalidByteOrder;
     }
 };

@@ -21,12 +21,22 @@ bool isCompared(const Exiv2::Exifdatum &datum)
         && name.find("JPEGInterchangeFormat") == std::string::npos && !MakerNoteCheck::isDecodedByExiv2(datum);
 }
 
+// The bytes an offset tag points to, as Exiv2 read them: where the note was
+// written back with an offset gone wrong, they come back other than they were.
+std::string pointedBytes(const Exiv2::Exifdatum &datum)
+{
+    const Exiv2::DataBuf bytes = datum.dataArea();
+    return std::string(reinterpret_cast<const char *>(bytes.pData_), size_t(bytes.size_));
+}
+
 std::map<std::string, std::string> comparedValues(const Exiv2::ExifData &exif)
 {
     std::map<std::string, std::string> values;
     for (const Exiv2::Exifdatum &datum : exif) {
         if (isCompared(datum))
             values[datum.key()] += datum.toString() + '\n';
+        else if (Exiv2::ExifTags::isMakerGroup(datum.groupName()) && datum.sizeDataArea() > 0)
+            values[datum.key()] += pointedBytes(datum);
     }
     return values;
 }

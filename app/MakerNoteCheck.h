@@ -19,7 +19,8 @@ bool isDecodedByExiv2(const Exiv2::Exifdatum &datum);
 
 // True when every maker-note tag of carried reads back from written with its
 // value, and written has none that carried lacks (those Exiv2 makes up aside).
-// Offsets are not compared: Exiv2 moves the data they point to.
+// Offsets are compared by the bytes they point to where Exiv2 knows them (a
+// preview image), not by their values: Exiv2 moves those bytes.
 bool cameBackIntact(const Exiv2::ExifData &carried, const Exiv2::ExifData &written);
 
 Exiv2::ExifData withoutMakerNote(const Exiv2::ExifData &exif);

@@ -82,6 +82,7 @@ void takeMetadata(const QString &fileName, Exiv2::Image *file, QImage *image, Im
     if (file->imageType() == Exiv2::ImageType::jpeg)
         takeJpegSegments(fileName, metadata, file->comment());
     metadata->exif = file->exifData();
+    metadata->exifByteOrder = file->byteOrder();
     applyOrientation(image, &metadata->exif);
 }
 

@@ -118,6 +118,9 @@ QByteArray written(const QByteArray &source, const QSize &savedSize, const Image
         // Whatever the encoder wrote is read first, so that writing replaces only
         // what is set here.
         image->readMetadata();
+        // A TIFF's byte order is its encoder's; JPEG and PNG take the loaded one.
+        if (image->imageType() != Exiv2::ImageType::tiff && metadata.exifByteOrder != Exiv2::invalidByteOrder)
+            image->setByteOrder(metadata.exifByteOrder);
         image->setExifData(exif);
         image->setIptcData(withProgramIptc(metadata.iptc));
         setXmp(image.get(), metadata, savedSize);

@@ -66,6 +66,30 @@ bool addCanonMakerNote(const QString &fileName)
     }
 }
 
+// A Minolta camera's EXIF with a maker note whose preview image (a JPEG of its
+// own, in preview) lies outside the note, where an offset inside the note points.
+bool addMinoltaMakerNote(const QString &fileName, const QByteArray &preview)
+{
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(fileName).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Minolta Co., Ltd.";
+        exif["Exif.Image.Model"] = "DiMAGE A1";
+        exif["Exif.Minolta.Quality"] = uint32_t(2);
+        exif["Exif.Minolta.ThumbnailOffset"] = uint32_t(0);
+        exif["Exif.Minolta.ThumbnailLength"] = uint32_t(preview.size());
+        exif.findKey(Exiv2::ExifKey("Exif.Minolta.ThumbnailOffset"))
+            ->setDataArea(reinterpret_cast<const Exiv2::byte *>(preview.constData()), preview.size());
+        image->setExifData(exif);
+        image->setByteOrder(Exiv2::bigEndian);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 struct ToolRun {
     int exitCode = -1;
     QByteArray out;
@@ -142,7 +166,7 @@ bool mayChange(const QString &key)
         "RowsPerStrip", "StripByteCounts", "PlanarConfiguration", "FillOrder", "SubfileType", "PageNumber",
         "ExtraSamples", "SampleFormat", "Predictor", "XResolution", "YResolution", "ResolutionUnit",
         "CodedCharacterSet", "OriginatingProgram", "EnvelopeRecordVersion", "ApplicationRecordVersion",
-        "XMPToolkit", "HasExtendedXMP", "Thumbnails", "YCbCrPositioning", "WhitePoint",
+        "XMPToolkit", "HasExtendedXMP", "Thumbnails", "YCbCrPositioning", "WhitePoint", "PreviewImageStart",
         "PrimaryChromaticities", "ColorMap"};
     const QString group = key.section(QLatin1Char(':'), 0, 0);
     return names.contains(key.section(QLatin1Char(':'), 1)) || group == QLatin1String("IFD1");
@@ -170,6 +194,29 @@ QStringList unexpectedTagChanges(const QString &opened, const QString &saved)
             changes << QStringLiteral("appeared %1").arg(it.key());
     }
     return changes;
+}
+
+// The binary tags (a maker note's preview, say) whose bytes differ between two
+// files: exiftool shows only their length, and an offset that points to the
+// wrong place may still find as many bytes.
+QStringList changedBinaryTags(const QString &opened, const QString &saved)
+{
+    const QJsonObject before = exifToolTags(opened);
+    const QJsonObject after = exifToolTags(saved);
+    QStringList tags;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (it.value().toString().startsWith(QLatin1String("(Binary data")) && !mayChange(it.key())
+            && after.contains(it.key()))
+            tags << QLatin1Char('-') + it.key();
+    }
+    if (tags.isEmpty())
+        return {};
+    const QStringList arguments = QStringList{"-b"} + tags;
+    // One run a file: the tags' bytes one after the other.
+    if (runTool(QStringLiteral("exiftool"), arguments + QStringList{opened}).out
+        == runTool(QStringLiteral("exiftool"), arguments + QStringList{saved}).out)
+        return {};
+    return tags;
 }
 
 // Warnings about what the opened photo brought: a required tag it lacked, a
@@ -332,6 +379,15 @@ void SavedMetadataTest::makeInputs()
         QVERIFY(makePicture(path(QStringLiteral("canon.") + suffix)));
         QVERIFY(addCanonMakerNote(path(QStringLiteral("canon.") + suffix)));
     }
+    const QString preview = path(QStringLiteral("preview.jpg"));
+    QVERIFY(runTool(QStringLiteral("convert"), {"-size", "8x6", "xc:#2840c8", "-quality", "50", preview}).exitCode == 0);
+    QFile previewFile(preview);
+    QVERIFY(previewFile.open(QIODevice::ReadOnly));
+    for (const QString suffix : {"jpg", "tif"}) {
+        QVERIFY(makePicture(path(QStringLiteral("minolta.") + suffix)));
+        QVERIFY(addMinoltaMakerNote(path(QStringLiteral("minolta.") + suffix), previewFile.readAll()));
+        previewFile.seek(0);
+    }
     // A JPEG's comment and a Photoshop resource block without IPTC: print
     // resolution 300 dpi, shown in inches.
     const QString comment = path(QStringLiteral("comment.jpg"));
@@ -384,7 +440,7 @@ void SavedMetadataTest::savedFilesPassOutsideReaders_data()
     QTest::addColumn<QString>("format");
     const QStringList inputs = {"camera.jpg", "camera.png", "camera.tif", "pages2.tif", "pages3.tif",
                                 "iptc-utf8.jpg", "iptc-latin1.jpg", "damaged-exif.jpg", "duplicate-xmp.jpg",
-                                "comment.jpg", "canon.jpg", "canon.tif"};
+                                "comment.jpg", "canon.jpg", "canon.tif", "minolta.jpg", "minolta.tif"};
     for (const QString &input : inputs) {
         for (const QString format : {"jpg", "png", "tif"})
             QTest::newRow(qPrintable(input + " to " + format)) << input << format;
@@ -408,7 +464,13 @@ void SavedMetadataTest::savedFilesPassOutsideReaders()
     // A JPEG's comment and Photoshop resources go into JPEG saves only.
     if (format != QLatin1String("jpg"))
         changes = changes.filter(QRegularExpression(QStringLiteral("^(?!vanished (File:Comment|Photoshop:))")));
+    // Exiv2 writes a PNG's EXIF little-endian only: a big-endian maker note
+    // would come back in the other order, and is left out whole.
+    if (input == QLatin1String("minolta.jpg") && format == QLatin1String("png"))
+        changes = changes.filter(QRegularExpression(QStringLiteral("^(?!vanished Minolta:)")));
     QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1String("; "))));
+    const QStringList damaged = changedBinaryTags(opened, saved);
+    QVERIFY2(damaged.isEmpty(), qPrintable(damaged.join(QLatin1String("; "))));
     QCOMPARE(QImageReader(saved).read().colorSpace(), QImageReader(opened).read().colorSpace());
 
     QVERIFY(openAndSave(saved, again));
@@ -587,6 +649,7 @@ void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed_data()
     QTest::newRow("a value changed") << "Exif.Canon.OwnerName" << "Bob" << false;
     QTest::newRow("a tag lost") << "Exif.Canon.OwnerName" << "" << false;
     QTest::newRow("a moved offset") << "Exif.Minolta.ThumbnailOffset" << "1234" << true;
+    QTest::newRow("an offset to other bytes") << "Exif.Minolta.ThumbnailOffset" << "bytes:\xff\xd8 other" << false;
     QTest::newRow("outside the note") << "Exif.Image.Artist" << "Ann" << true;
 }
 
@@ -595,9 +658,18 @@ void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(bool, intact);
-    const Exiv2::ExifData carried = canonExif();
+    // An offset whose bytes Exiv2 knows: a preview image.
+    Exiv2::ExifData carried = canonExif();
+    const QByteArray preview("\xff\xd8 preview");
+    carried["Exif.Minolta.ThumbnailOffset"] = uint32_t(600);
+    carried.findKey(Exiv2::ExifKey("Exif.Minolta.ThumbnailOffset"))
+        ->setDataArea(reinterpret_cast<const Exiv2::byte *>(preview.constData()), preview.size());
     Exiv2::ExifData written = carried;
-    if (!key.isEmpty() && value.isEmpty()) {
+    if (value.startsWith(QLatin1String("bytes:"))) {
+        const QByteArray bytes = value.mid(6).toLatin1();
+        written.findKey(Exiv2::ExifKey(key.toStdString()))
+            ->setDataArea(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), bytes.size());
+    } else if (!key.isEmpty() && value.isEmpty()) {
         const auto datum = written.findKey(Exiv2::ExifKey(key.toStdString()));
         if (datum == written.end())
             written[key.toStdString()] = "added";
