@@ -64,6 +64,17 @@ bool cameBackIntact(const Exiv2::ExifData &carried, const Exiv2::ExifData &writt
     return comparedValues(carried) == comparedValues(written);
 }
 
+bool isOpaque(const Exiv2::ExifData &exif)
+{
+    if (exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote")) == exif.end())
+        return false;
+    for (const Exiv2::Exifdatum &datum : exif) {
+        if (Exiv2::ExifTags::isMakerGroup(datum.groupName()))
+            return false;
+    }
+    return true;
+}
+
 Exiv2::ExifData withoutMakerNote(const Exiv2::ExifData &exif)
 {
     Exiv2::ExifData without;

@@ -23,6 +23,11 @@ bool isDecodedByExiv2(const Exiv2::Exifdatum &datum);
 // preview image), not by their values: Exiv2 moves those bytes.
 bool cameBackIntact(const Exiv2::ExifData &carried, const Exiv2::ExifData &written);
 
+// True when the maker note is only a block of bytes to Exiv2 (a make it does
+// not know): written elsewhere in the new file, its offsets, which count from
+// the start of the EXIF data, would point to the wrong bytes.
+bool isOpaque(const Exiv2::ExifData &exif);
+
 Exiv2::ExifData withoutMakerNote(const Exiv2::ExifData &exif);
 
 } // namespace MakerNoteCheck

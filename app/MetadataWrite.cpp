@@ -169,7 +169,9 @@ bool withMetadata(const QByteArray &encoded, const QSize &savedSize, const Image
     complete->clear();
     try {
         const QByteArray source = withPhotoshopResources(encoded, metadata.photoshopResources);
-        const Exiv2::ExifData exif = carriedExif(metadata.exif, savedSize);
+        Exiv2::ExifData exif = carriedExif(metadata.exif, savedSize);
+        if (MakerNoteCheck::isOpaque(exif))
+            exif = MakerNoteCheck::withoutMakerNote(exif);
         QByteArray bytes = written(source, savedSize, metadata, exif);
         // A maker note that Exiv2 wrote back other than it read is left out.
         if (!bytes.isEmpty() && MakerNoteCheck::hasMakerNote(exif)

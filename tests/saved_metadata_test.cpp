@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
 
@@ -88,6 +89,47 @@ bool addMinoltaMakerNote(const QString &fileName, const QByteArray &preview)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+// A maker note of a make Exiv2 does not parse (Sanyo's: a header and an IFD)
+// whose rational value lies outside its entry, at an offset that counts from
+// the start of the EXIF data, as exiftool reads it.
+bool addOpaqueMakerNote(const QString &fileName)
+{
+    QByteArray note("SANYO\0\1\0", 8);
+    note.append("\0\2", 2);                                            // two entries
+    note.append("\x02\x01\0\x03\0\0\0\x01\0\x03\0\0", 12);            // quality, a short
+    note.append("\x02\x0e\0\x05\0\0\0\x01\xaa\xbb\xcc\xdd", 12);      // a rational, offset to patch
+    note.append("\0\0\0\0", 4);
+    note.append("\0\0\0\x03\0\0\0\x02", 8);                           // 3/2
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(fileName).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "SANYO Electric Co.,Ltd.";
+        exif["Exif.Image.Model"] = "SR6";
+        const Exiv2::DataValue blob(reinterpret_cast<const Exiv2::byte *>(note.constData()), note.size(),
+                                    Exiv2::invalidByteOrder, Exiv2::undefined);
+        exif.add(Exiv2::ExifKey("Exif.Photo.MakerNote"), &blob);
+        image->setExifData(exif);
+        image->setByteOrder(Exiv2::bigEndian);
+        image->writeMetadata();
+    } catch (const std::exception &) {
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const int tiffHeader = bytes.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+    const int rational = bytes.indexOf(note.left(8)) + note.size() - 8;
+    const int patch = bytes.indexOf(QByteArray("\xaa\xbb\xcc\xdd", 4));
+    if (tiffHeader < 6 || patch < 0)
+        return false;
+    uchar offset[4];
+    qToBigEndian(quint32(rational - tiffHeader), offset);
+    bytes.replace(patch, 4, QByteArray(reinterpret_cast<const char *>(offset), 4));
+    return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
 struct ToolRun {
@@ -379,6 +421,9 @@ void SavedMetadataTest::makeInputs()
         QVERIFY(makePicture(path(QStringLiteral("canon.") + suffix)));
         QVERIFY(addCanonMakerNote(path(QStringLiteral("canon.") + suffix)));
     }
+    QVERIFY(makePicture(path(QStringLiteral("opaque-note.jpg"))));
+    QVERIFY(addOpaqueMakerNote(path(QStringLiteral("opaque-note.jpg"))));
+    QCOMPARE(exifToolTags(path(QStringLiteral("opaque-note.jpg"))).value("Sanyo:SequentialShot").toDouble(), 1.5);
     const QString preview = path(QStringLiteral("preview.jpg"));
     QVERIFY(runTool(QStringLiteral("convert"), {"-size", "8x6", "xc:#2840c8", "-quality", "50", preview}).exitCode == 0);
     QFile previewFile(preview);
@@ -543,6 +588,11 @@ void SavedMetadataTest::savedTagsReadAsTheyShould_data()
                                                                 << "XMP-xmpNote:HasExtendedXMP" << "";
         QTest::newRow("xmp thumbnail removed" + in) << "extended-xmp.jpg" << format << "XMP-xmp:Thumbnails" << "";
         QTest::newRow("large xmp left out" + in) << "large-xmp.png" << format << "XMP-dc:Description" << "";
+        // Exiv2 would move it without its offsets.
+        QTest::newRow("opaque maker note left out" + in) << "opaque-note.jpg" << format << "Sanyo:SequentialShot"
+                                                         << "";
+        QTest::newRow("opaque maker note, the rest kept" + in) << "opaque-note.jpg" << format << "IFD0:Model"
+                                                               << "SR6";
     }
     QTest::newRow("pages, tiff layout not carried to jpg") << "pages3.tif" << "jpg" << "IFD0:StripOffsets" << "";
     QTest::newRow("pages, tiff layout not carried to png") << "pages3.tif" << "png" << "IFD0:BitsPerSample" << "";
