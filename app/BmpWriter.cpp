@@ -1,4 +1,5 @@
 #include "app/BmpWriter.h"
+#include "app/CoveringPalette.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -31,13 +32,12 @@ Layout layoutFor(const QImage &image)
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
         layout.bitsPerPixel = 1;
-        layout.palette = image.colorTable();
+        layout.palette = coveringPalette(image);
         layout.palette.resize(2);
         return layout;
     case QImage::Format_Indexed8:
         layout.bitsPerPixel = 8;
-        layout.palette = image.colorTable();
-        layout.palette.resize(std::max(1, std::min(256, int(layout.palette.size()))));
+        layout.palette = coveringPalette(image);
         return layout;
     case QImage::Format_Grayscale8:
         layout.bitsPerPixel = 8;

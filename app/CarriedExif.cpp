@@ -1,4 +1,5 @@
 #include "app/CarriedExif.h"
+#include "app/MakerNoteCheck.h"
 
 #include <QSize>
 
@@ -40,7 +41,8 @@ bool isLayoutTag(const std::string &name)
 bool isCarried(const Exiv2::Exifdatum &datum)
 {
     const std::string group = datum.groupName();
-    return isPrimaryGroup(group) && !(group == "Image" && isLayoutTag(datum.tagName()));
+    return isPrimaryGroup(group) && !(group == "Image" && isLayoutTag(datum.tagName()))
+        && !MakerNoteCheck::isDecodedByExiv2(datum);
 }
 
 // A size tag that the photo has is set to the saved pixels' size, in its own type.

@@ -247,7 +247,7 @@ QImage *loadImageWithOrientation(const QString &fileName, ImageMetadata *metadat
 namespace {
 
 // A photo's file in the format its name asks for, other than PNG.
-bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const FileEncoding &encoding,
+bool encodePhoto(const QImage &image, const QByteArray &format, int quality, const ImageMetadata &metadata,
                  QByteArray *encoded)
 {
     if (format == "jpg" || format == "jpeg") {
@@ -259,7 +259,8 @@ bool encodePhoto(const QImage &image, const QByteArray &format, int quality, con
         return BmpWriter().write(image, encoded);
     if (format == "tif" || format == "tiff") {
         TiffWriter writer;
-        writer.setCompression(encoding.tiffCompression);
+        writer.setCompression(metadata.encoding.tiffCompression);
+        writer.setBigEndian(metadata.exifByteOrder == Exiv2::bigEndian);
         return writer.write(image, encoded);
     }
     // Qt's writers grow the buffer from inside the image libraries' callbacks,
@@ -283,6 +284,18 @@ ImageMetadata fitted(const ImageMetadata &metadata, const QImage &image, const Q
     return written;
 }
 
+// The encoded file with the metadata added, the file as encoded when they cannot
+// be, or false when the photo's metadata were lost to a shortage of memory.
+bool addMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata,
+                 QByteArray *complete)
+{
+    if (!withMetadata(encoded, savedSize, metadata, complete) && !metadata.carriesNothing())
+        return false;
+    if (complete->isEmpty())
+        *complete = encoded;
+    return true;
+}
+
 // PNG at a fixed level whatever the JPEG quality, with the colour chunks the
 // loaded file had; the metadata go into the file's frame, without the pixels.
 bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &metadata)
@@ -292,8 +305,9 @@ bool savePng(const QImage &image, const QString &fileName, const ImageMetadata &
     PngParts parts;
     if (!writer.write(image, &parts))
         return false;
-    const QByteArray frame = withMetadata(parts.frame, image.size(), fitted(metadata, image, "png"));
-    return replaceFile(fileName, parts.pieces(frame.isEmpty() ? parts.frame : frame));
+    const ImageMetadata carried = fitted(metadata, image, "png");
+    QByteArray frame;
+    return addMetadata(parts.frame, image.size(), carried, &frame) && replaceFile(fileName, parts.pieces(frame));
 }
 
 } // namespace
@@ -307,10 +321,14 @@ bool saveImageFile(const QImage &image, const QString &fileName, int quality, co
     if (format == "png")
         return savePng(image, fileName, metadata);
     QByteArray encoded;
-    if (!encodePhoto(image, format, quality, metadata.encoding, &encoded))
+    if (!encodePhoto(image, format, quality, metadata, &encoded))
         return false;
-    const QByteArray complete = withMetadata(encoded, image.size(), fitted(metadata, image, format));
-    return replaceFile(fileName, {complete.isEmpty() ? encoded : complete});
+    // BMP holds no metadata.
+    if (format == "bmp")
+        return replaceFile(fileName, {encoded});
+    QByteArray complete;
+    return addMetadata(encoded, image.size(), fitted(metadata, image, format), &complete)
+        && replaceFile(fileName, {complete});
 }
 
 bool saveMaskFile(const QImage &mask, const QString &fileName)

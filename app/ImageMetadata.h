@@ -19,6 +19,17 @@ struct ImageMetadata
     QByteArray jpegComment;   // a JPEG's comment segment
     QByteArray photoshopResources; // a JPEG's Photoshop resource block (print settings, slices)
     FileEncoding encoding;    // how the file stored its pixels
+    // The EXIF's byte order: maker notes are written back in it, some of them
+    // (Minolta's) being read in no other.
+    Exiv2::ByteOrder exifByteOrder = Exiv2::invalidByteOrder;
+
+    // Nothing of the photo's own to carry: a save may then go out without the
+    // program's IPTC datasets when they cannot be added.
+    bool carriesNothing() const
+    {
+        return exif.empty() && iptc.empty() && xmp.empty() && xmpPacket.isEmpty() && iccProfile.isEmpty()
+            && jpegComment.isEmpty() && photoshopResources.isEmpty();
+    }
 
     void clear()
     {
@@ -30,5 +41,6 @@ struct ImageMetadata
         jpegComment.clear();
         photoshopResources.clear();
         encoding.clear();
+        exifByteOrder = Exiv2::invalidByteOrder;
     }
 };

@@ -74,11 +74,15 @@ void takeMetadata(const QString &fileName, Exiv2::Image *file, QImage *image, Im
     metadata->iptc = iptcInUtf8(file->iptcData());
     metadata->xmp = file->xmpData();
     markXmpUpright(&metadata->xmp);
-    if (metadata->xmp.empty())
-        metadata->xmpPacket = packetMarkedUpright(QByteArray::fromStdString(file->xmpPacket()));
+    if (metadata->xmp.empty()) {
+        // A TIFF's packet stays with the XMP data when it cannot be parsed.
+        const std::string packet = file->xmpPacket().empty() ? file->xmpData().xmpPacket() : file->xmpPacket();
+        metadata->xmpPacket = packetMarkedUpright(QByteArray::fromStdString(packet));
+    }
     if (file->imageType() == Exiv2::ImageType::jpeg)
         takeJpegSegments(fileName, metadata, file->comment());
     metadata->exif = file->exifData();
+    metadata->exifByteOrder = file->byteOrder();
     applyOrientation(image, &metadata->exif);
 }
 

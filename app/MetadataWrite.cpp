@@ -12,6 +12,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <exception>
+#include <new>
 #include <string>
 
 namespace {
@@ -79,9 +80,11 @@ void setXmp(Exiv2::Image *image, const ImageMetadata &metadata, const QSize &sav
             && packet.size() <= size_t(largestCarriedXmp))
             image->setXmpData(xmp);
     } else if (!metadata.xmpPacket.isEmpty() && metadata.xmpPacket.size() <= largestCarriedXmp) {
-        // A packet Exiv2 could not parse goes out as it came in (Exiv2's TIFF
-        // writer takes only parsed XMP).
-        image->xmpPacket() = metadata.xmpPacket.toStdString();
+        // A packet Exiv2 could not parse goes out as it came in: JPEG and PNG
+        // take it from the image, TIFF from the XMP data's own copy.
+        const std::string packet = metadata.xmpPacket.toStdString();
+        image->xmpPacket() = packet;
+        image->xmpData().setPacket(packet);
         image->writeXmpFromPacket(true);
     }
 }
@@ -94,8 +97,17 @@ QByteArray withPhotoshopResources(const QByteArray &encoded, const QByteArray &r
     return JpegSegments::with(JpegSegments::without(encoded, 0xED, photoshop), 0xED, photoshop, resources);
 }
 
+// Memory that ran out, also as Exiv2's own buffers report it. A save must then
+// fail rather than go out without the photo's metadata.
+bool isShortage(const std::exception &error)
+{
+    const auto *exiv2 = dynamic_cast<const Exiv2::AnyError *>(&error);
+    return dynamic_cast<const std::bad_alloc *>(&error) || (exiv2 && exiv2->code() == Exiv2::kerMallocFailed);
+}
+
 // One pass of Exiv2 over the encoded file (which must outlive it: Exiv2 reads
-// from the buffer in place); empty when it fails.
+// from the buffer in place); empty when Exiv2 cannot write these metadata into
+// it. Throws std::bad_alloc when memory runs out.
 QByteArray written(const QByteArray &source, const QSize &savedSize, const ImageMetadata &metadata,
                    const Exiv2::ExifData &exif)
 {
@@ -106,6 +118,9 @@ QByteArray written(const QByteArray &source, const QSize &savedSize, const Image
         // Whatever the encoder wrote is read first, so that writing replaces only
         // what is set here.
         image->readMetadata();
+        // A TIFF's byte order is its encoder's; JPEG and PNG take the loaded one.
+        if (image->imageType() != Exiv2::ImageType::tiff && metadata.exifByteOrder != Exiv2::invalidByteOrder)
+            image->setByteOrder(metadata.exifByteOrder);
         image->setExifData(exif);
         image->setIptcData(withProgramIptc(metadata.iptc));
         setXmp(image.get(), metadata, savedSize);
@@ -123,7 +138,9 @@ QByteArray written(const QByteArray &source, const QSize &savedSize, const Image
         io.munmap();
         io.close();
         return bytes;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        if (isShortage(error))
+            throw std::bad_alloc();
         return {};
     }
 }
@@ -136,22 +153,34 @@ Exiv2::ExifData exifOf(const QByteArray &file)
             return {};
         image->readMetadata();
         return image->exifData();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        if (isShortage(error))
+            throw std::bad_alloc();
         return {};
     }
 }
 
 } // namespace
 
-QByteArray withMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata)
+bool withMetadata(const QByteArray &encoded, const QSize &savedSize, const ImageMetadata &metadata,
+                  QByteArray *complete)
 {
     muteExiv2Log();
-    const QByteArray source = withPhotoshopResources(encoded, metadata.photoshopResources);
-    const Exiv2::ExifData exif = carriedExif(metadata.exif, savedSize);
-    QByteArray bytes = written(source, savedSize, metadata, exif);
-    // A maker note that Exiv2 wrote back other than it read is left out.
-    if (!bytes.isEmpty() && MakerNoteCheck::hasMakerNote(exif)
-        && !MakerNoteCheck::cameBackIntact(exif, exifOf(bytes)))
-        bytes = written(source, savedSize, metadata, MakerNoteCheck::withoutMakerNote(exif));
-    return PngChunks::withNamedIccProfile(bytes, "ICC Profile");
+    complete->clear();
+    try {
+        const QByteArray source = withPhotoshopResources(encoded, metadata.photoshopResources);
+        Exiv2::ExifData exif = carriedExif(metadata.exif, savedSize);
+        if (MakerNoteCheck::isOpaque(exif))
+            exif = MakerNoteCheck::withoutMakerNote(exif);
+        QByteArray bytes = written(source, savedSize, metadata, exif);
+        // A maker note that Exiv2 wrote back other than it read is left out.
+        if (!bytes.isEmpty() && MakerNoteCheck::hasMakerNote(exif)
+            && !MakerNoteCheck::cameBackIntact(exif, exifOf(bytes)))
+            bytes = written(source, savedSize, metadata, MakerNoteCheck::withoutMakerNote(exif));
+        *complete = PngChunks::withNamedIccProfile(bytes, "ICC Profile");
+        return true;
+    } catch (const std::exception &error) {
+        complete->clear();
+        return !isShortage(error);
+    }
 }

@@ -1,4 +1,5 @@
 #include "app/PngWriter.h"
+#include "app/CoveringPalette.h"
 
 #include <QImage>
 #include <QVector>
@@ -393,9 +394,7 @@ QByteArray headerChunk(const Layout &layout)
 // PLTE and tRNS data; the transparency only as far as its last non-opaque entry.
 std::pair<QByteArray, QByteArray> paletteChunks(const QImage &image)
 {
-    QVector<QRgb> table = image.colorTable();
-    const int entries = image.format() == QImage::Format_Mono ? 2 : 256;
-    table.resize(std::min(std::max(table.size(), 1), entries));
+    const QVector<QRgb> table = coveringPalette(image);
     QByteArray colours;
     QByteArray alpha;
     int lastTranslucent = -1;

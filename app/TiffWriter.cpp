@@ -220,6 +220,11 @@ void TiffWriter::setCompression(quint16 loadedCompression)
     compression = kept(loadedCompression);
 }
 
+void TiffWriter::setBigEndian(bool big)
+{
+    bigEndian = big;
+}
+
 bool TiffWriter::write(const QImage &image, QByteArray *encoded) const
 {
     encoded->clear();
@@ -230,7 +235,7 @@ bool TiffWriter::write(const QImage &image, QByteArray *encoded) const
         const QImage source = image.format() == QImage::Format_MonoLSB ? image.convertToFormat(QImage::Format_Mono)
                                                                         : image;
         MemoryFile file{encoded};
-        TIFF *tiff = TIFFClientOpenExt("memory", "w", &file, readNothing, writeBytes, seekTo, closeNothing, sizeOf,
+        TIFF *tiff = TIFFClientOpenExt("memory", bigEndian ? "wb" : "wl", &file, readNothing, writeBytes, seekTo, closeNothing, sizeOf,
                                        mapNothing, unmapNothing, mutedTiffOptions());
         if (!tiff)
             return false;

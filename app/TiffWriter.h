@@ -15,10 +15,15 @@ public:
     // are kept, anything else (JPEG-in-TIFF, or no TIFF at all) becomes LZW.
     void setCompression(quint16 loadedCompression);
 
+    // Big-endian (Motorola) rather than the default little-endian (Intel) order,
+    // as the loaded photo's EXIF had it.
+    void setBigEndian(bool bigEndian);
+
     // The whole file in *encoded. False when libtiff fails or memory runs short
     // (nothing escapes as an exception); *encoded is then left empty.
     bool write(const QImage &image, QByteArray *encoded) const;
 
 private:
     quint16 compression = 5; // LZW
+    bool bigEndian = false;
 };

@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
 
@@ -31,7 +32,9 @@
 
 namespace {
 
-// A Canon camera's EXIF with a maker note: owner, firmware, camera settings.
+// A Canon camera's EXIF with a maker note: owner, firmware, camera settings and
+// the AF points of a 9-point camera (an array whose first value is its size in
+// bytes).
 Exiv2::ExifData canonExif()
 {
     Exiv2::ExifData exif;
@@ -43,6 +46,11 @@ Exiv2::ExifData canonExif()
     Exiv2::UShortValue settings;
     settings.read("36 0 0 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     exif["Exif.Canon.CameraSettings"] = settings;
+    Exiv2::UShortValue focus;
+    focus.read("96 2 9 9 3072 2048 3072 2048 "
+               "100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 "
+               "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0");
+    exif["Exif.Canon.AFInfo"] = focus;
     return exif;
 }
 
@@ -57,6 +65,71 @@ bool addCanonMakerNote(const QString &fileName)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+// A Minolta camera's EXIF with a maker note whose preview image (a JPEG of its
+// own, in preview) lies outside the note, where an offset inside the note points.
+bool addMinoltaMakerNote(const QString &fileName, const QByteArray &preview)
+{
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(fileName).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Minolta Co., Ltd.";
+        exif["Exif.Image.Model"] = "DiMAGE A1";
+        exif["Exif.Minolta.Quality"] = uint32_t(2);
+        exif["Exif.Minolta.ThumbnailOffset"] = uint32_t(0);
+        exif["Exif.Minolta.ThumbnailLength"] = uint32_t(preview.size());
+        exif.findKey(Exiv2::ExifKey("Exif.Minolta.ThumbnailOffset"))
+            ->setDataArea(reinterpret_cast<const Exiv2::byte *>(preview.constData()), preview.size());
+        image->setExifData(exif);
+        image->setByteOrder(Exiv2::bigEndian);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// A maker note of a make Exiv2 does not parse (Sanyo's: a header and an IFD)
+// whose rational value lies outside its entry, at an offset that counts from
+// the start of the EXIF data, as exiftool reads it.
+bool addOpaqueMakerNote(const QString &fileName)
+{
+    QByteArray note("SANYO\0\1\0", 8);
+    note.append("\0\2", 2);                                            // two entries
+    note.append("\x02\x01\0\x03\0\0\0\x01\0\x03\0\0", 12);            // quality, a short
+    note.append("\x02\x0e\0\x05\0\0\0\x01\xaa\xbb\xcc\xdd", 12);      // a rational, offset to patch
+    note.append("\0\0\0\0", 4);
+    note.append("\0\0\0\x03\0\0\0\x02", 8);                           // 3/2
+    try {
+        const auto image = Exiv2::ImageFactory::open(QFile::encodeName(fileName).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "SANYO Electric Co.,Ltd.";
+        exif["Exif.Image.Model"] = "SR6";
+        const Exiv2::DataValue blob(reinterpret_cast<const Exiv2::byte *>(note.constData()), note.size(),
+                                    Exiv2::invalidByteOrder, Exiv2::undefined);
+        exif.add(Exiv2::ExifKey("Exif.Photo.MakerNote"), &blob);
+        image->setExifData(exif);
+        image->setByteOrder(Exiv2::bigEndian);
+        image->writeMetadata();
+    } catch (const std::exception &) {
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const int tiffHeader = bytes.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+    const int rational = bytes.indexOf(note.left(8)) + note.size() - 8;
+    const int patch = bytes.indexOf(QByteArray("\xaa\xbb\xcc\xdd", 4));
+    if (tiffHeader < 6 || patch < 0)
+        return false;
+    uchar offset[4];
+    qToBigEndian(quint32(rational - tiffHeader), offset);
+    bytes.replace(patch, 4, QByteArray(reinterpret_cast<const char *>(offset), 4));
+    return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
 struct ToolRun {
@@ -135,7 +208,7 @@ bool mayChange(const QString &key)
         "RowsPerStrip", "StripByteCounts", "PlanarConfiguration", "FillOrder", "SubfileType", "PageNumber",
         "ExtraSamples", "SampleFormat", "Predictor", "XResolution", "YResolution", "ResolutionUnit",
         "CodedCharacterSet", "OriginatingProgram", "EnvelopeRecordVersion", "ApplicationRecordVersion",
-        "XMPToolkit", "HasExtendedXMP", "Thumbnails", "YCbCrPositioning", "WhitePoint",
+        "XMPToolkit", "HasExtendedXMP", "Thumbnails", "YCbCrPositioning", "WhitePoint", "PreviewImageStart",
         "PrimaryChromaticities", "ColorMap"};
     const QString group = key.section(QLatin1Char(':'), 0, 0);
     return names.contains(key.section(QLatin1Char(':'), 1)) || group == QLatin1String("IFD1");
@@ -163,6 +236,29 @@ QStringList unexpectedTagChanges(const QString &opened, const QString &saved)
             changes << QStringLiteral("appeared %1").arg(it.key());
     }
     return changes;
+}
+
+// The binary tags (a maker note's preview, say) whose bytes differ between two
+// files: exiftool shows only their length, and an offset that points to the
+// wrong place may still find as many bytes.
+QStringList changedBinaryTags(const QString &opened, const QString &saved)
+{
+    const QJsonObject before = exifToolTags(opened);
+    const QJsonObject after = exifToolTags(saved);
+    QStringList tags;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (it.value().toString().startsWith(QLatin1String("(Binary data")) && !mayChange(it.key())
+            && after.contains(it.key()))
+            tags << QLatin1Char('-') + it.key();
+    }
+    if (tags.isEmpty())
+        return {};
+    const QStringList arguments = QStringList{"-b"} + tags;
+    // One run a file: the tags' bytes one after the other.
+    if (runTool(QStringLiteral("exiftool"), arguments + QStringList{opened}).out
+        == runTool(QStringLiteral("exiftool"), arguments + QStringList{saved}).out)
+        return {};
+    return tags;
 }
 
 // Warnings about what the opened photo brought: a required tag it lacked, a
@@ -325,6 +421,18 @@ void SavedMetadataTest::makeInputs()
         QVERIFY(makePicture(path(QStringLiteral("canon.") + suffix)));
         QVERIFY(addCanonMakerNote(path(QStringLiteral("canon.") + suffix)));
     }
+    QVERIFY(makePicture(path(QStringLiteral("opaque-note.jpg"))));
+    QVERIFY(addOpaqueMakerNote(path(QStringLiteral("opaque-note.jpg"))));
+    QCOMPARE(exifToolTags(path(QStringLiteral("opaque-note.jpg"))).value("Sanyo:SequentialShot").toDouble(), 1.5);
+    const QString preview = path(QStringLiteral("preview.jpg"));
+    QVERIFY(runTool(QStringLiteral("convert"), {"-size", "8x6", "xc:#2840c8", "-quality", "50", preview}).exitCode == 0);
+    QFile previewFile(preview);
+    QVERIFY(previewFile.open(QIODevice::ReadOnly));
+    for (const QString suffix : {"jpg", "tif"}) {
+        QVERIFY(makePicture(path(QStringLiteral("minolta.") + suffix)));
+        QVERIFY(addMinoltaMakerNote(path(QStringLiteral("minolta.") + suffix), previewFile.readAll()));
+        previewFile.seek(0);
+    }
     // A JPEG's comment and a Photoshop resource block without IPTC: print
     // resolution 300 dpi, shown in inches.
     const QString comment = path(QStringLiteral("comment.jpg"));
@@ -377,13 +485,10 @@ void SavedMetadataTest::savedFilesPassOutsideReaders_data()
     QTest::addColumn<QString>("format");
     const QStringList inputs = {"camera.jpg", "camera.png", "camera.tif", "pages2.tif", "pages3.tif",
                                 "iptc-utf8.jpg", "iptc-latin1.jpg", "damaged-exif.jpg", "duplicate-xmp.jpg",
-                                "comment.jpg", "canon.jpg", "canon.tif"};
+                                "comment.jpg", "canon.jpg", "canon.tif", "minolta.jpg", "minolta.tif"};
     for (const QString &input : inputs) {
-        for (const QString format : {"jpg", "png", "tif"}) {
-            // Exiv2 writes no XMP packet it cannot parse into a TIFF.
-            if (input != QLatin1String("duplicate-xmp.jpg") || format != QLatin1String("tif"))
-                QTest::newRow(qPrintable(input + " to " + format)) << input << format;
-        }
+        for (const QString format : {"jpg", "png", "tif"})
+            QTest::newRow(qPrintable(input + " to " + format)) << input << format;
     }
 }
 
@@ -404,7 +509,13 @@ void SavedMetadataTest::savedFilesPassOutsideReaders()
     // A JPEG's comment and Photoshop resources go into JPEG saves only.
     if (format != QLatin1String("jpg"))
         changes = changes.filter(QRegularExpression(QStringLiteral("^(?!vanished (File:Comment|Photoshop:))")));
+    // Exiv2 writes a PNG's EXIF little-endian only: a big-endian maker note
+    // would come back in the other order, and is left out whole.
+    if (input == QLatin1String("minolta.jpg") && format == QLatin1String("png"))
+        changes = changes.filter(QRegularExpression(QStringLiteral("^(?!vanished Minolta:)")));
     QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1String("; "))));
+    const QStringList damaged = changedBinaryTags(opened, saved);
+    QVERIFY2(damaged.isEmpty(), qPrintable(damaged.join(QLatin1String("; "))));
     QCOMPARE(QImageReader(saved).read().colorSpace(), QImageReader(opened).read().colorSpace());
 
     QVERIFY(openAndSave(saved, again));
@@ -468,18 +579,20 @@ void SavedMetadataTest::savedTagsReadAsTheyShould_data()
         QTest::newRow("pages, no strips in exif" + in) << "pages3.tif" << format << "IFD2:StripOffsets" << "";
         QTest::newRow("pages, no later page" + in) << "pages3.tif" << format << "IFD1:SubfileType" << "";
         QTest::newRow("pages, artist kept" + in) << "pages3.tif" << format << "IFD0:Artist" << "Ann";
-        if (format != QLatin1String("tif")) {
-            QTest::newRow("unparsable xmp kept" + in) << "duplicate-xmp.jpg" << format << "XMP-xmp:Label"
-                                                      << "Harbour";
-            QTest::newRow("unparsable xmp upright" + in) << "duplicate-xmp.jpg" << format
-                                                         << "XMP-tiff:Orientation" << "1";
-        }
+        QTest::newRow("unparsable xmp kept" + in) << "duplicate-xmp.jpg" << format << "XMP-xmp:Label" << "Harbour";
+        QTest::newRow("unparsable xmp upright" + in) << "duplicate-xmp.jpg" << format << "XMP-tiff:Orientation"
+                                                     << "1";
         QTest::newRow("extended xmp, main packet kept" + in) << "extended-xmp.jpg" << format << "XMP-dc:Title"
                                                              << "Harbour";
         QTest::newRow("extended xmp, no dangling pointer" + in) << "extended-xmp.jpg" << format
                                                                 << "XMP-xmpNote:HasExtendedXMP" << "";
         QTest::newRow("xmp thumbnail removed" + in) << "extended-xmp.jpg" << format << "XMP-xmp:Thumbnails" << "";
         QTest::newRow("large xmp left out" + in) << "large-xmp.png" << format << "XMP-dc:Description" << "";
+        // Exiv2 would move it without its offsets.
+        QTest::newRow("opaque maker note left out" + in) << "opaque-note.jpg" << format << "Sanyo:SequentialShot"
+                                                         << "";
+        QTest::newRow("opaque maker note, the rest kept" + in) << "opaque-note.jpg" << format << "IFD0:Model"
+                                                               << "SR6";
     }
     QTest::newRow("pages, tiff layout not carried to jpg") << "pages3.tif" << "jpg" << "IFD0:StripOffsets" << "";
     QTest::newRow("pages, tiff layout not carried to png") << "pages3.tif" << "png" << "IFD0:BitsPerSample" << "";
@@ -581,10 +694,12 @@ void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed_data()
     QTest::addColumn<QString>("value"); // empty: the tag is taken out
     QTest::addColumn<bool>("intact");
     QTest::newRow("the same") << "" << "" << true;
-    QTest::newRow("a tag added") << "Exif.Canon.0x2601" << "7" << false;
+    QTest::newRow("a tag added") << "Exif.Canon.0x0099" << "7" << false;
+    QTest::newRow("a tag Exiv2 made up from the AF info") << "Exif.Canon.0x2601" << "7" << true;
     QTest::newRow("a value changed") << "Exif.Canon.OwnerName" << "Bob" << false;
     QTest::newRow("a tag lost") << "Exif.Canon.OwnerName" << "" << false;
     QTest::newRow("a moved offset") << "Exif.Minolta.ThumbnailOffset" << "1234" << true;
+    QTest::newRow("an offset to other bytes") << "Exif.Minolta.ThumbnailOffset" << "bytes:\xff\xd8 other" << false;
     QTest::newRow("outside the note") << "Exif.Image.Artist" << "Ann" << true;
 }
 
@@ -593,9 +708,18 @@ void SavedMetadataTest::makerNoteCheckSeesWhatExiv2Changed()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(bool, intact);
-    const Exiv2::ExifData carried = canonExif();
+    // An offset whose bytes Exiv2 knows: a preview image.
+    Exiv2::ExifData carried = canonExif();
+    const QByteArray preview("\xff\xd8 preview");
+    carried["Exif.Minolta.ThumbnailOffset"] = uint32_t(600);
+    carried.findKey(Exiv2::ExifKey("Exif.Minolta.ThumbnailOffset"))
+        ->setDataArea(reinterpret_cast<const Exiv2::byte *>(preview.constData()), preview.size());
     Exiv2::ExifData written = carried;
-    if (!key.isEmpty() && value.isEmpty()) {
+    if (value.startsWith(QLatin1String("bytes:"))) {
+        const QByteArray bytes = value.mid(6).toLatin1();
+        written.findKey(Exiv2::ExifKey(key.toStdString()))
+            ->setDataArea(reinterpret_cast<const Exiv2::byte *>(bytes.constData()), bytes.size());
+    } else if (!key.isEmpty() && value.isEmpty()) {
         const auto datum = written.findKey(Exiv2::ExifKey(key.toStdString()));
         if (datum == written.end())
             written[key.toStdString()] = "added";

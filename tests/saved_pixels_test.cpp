@@ -111,6 +111,20 @@ QImage photoLike(int width, int height, QImage::Format format)
     return image.convertToFormat(format);
 }
 
+// A palette image whose pixels use indices past the end of its colour table,
+// as some files are read; Qt shows those pixels opaque black.
+QImage shortPalette(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(250, 250, 250)});
+    for (int y = 0; y < height; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            row[x] = uchar((x + y) % 10);
+    }
+    return image;
+}
+
 QImage noise(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -195,6 +209,7 @@ private slots:
     void pngIsCompressedWhateverTheQuality();
     void pngKeepsGammaAndChromaticities();
     void bmpKeepsAlpha();
+    void bmpPaletteCoversItsIndices();
     void jpegChromaFollowsQuality_data();
     void jpegChromaFollowsQuality();
     void tiffKeepsCompression_data();
@@ -209,6 +224,8 @@ private slots:
     void writableFileInReadOnlyFolderIsRewritten();
     void saveUnderMemoryPressureFailsCleanly_data();
     void saveUnderMemoryPressureFailsCleanly();
+    void saveUnderMemoryPressureKeepsMetadata_data();
+    void saveUnderMemoryPressureKeepsMetadata();
     void hugeBmpHeaderIsTooLarge();
 
 private:
@@ -230,6 +247,7 @@ void SavedPixelsTest::pngSavesDecodeToTheSamePixels_data()
     QTest::newRow("grey") << photoLike(65, 47, QImage::Format_Grayscale8);
     QTest::newRow("RGB888, odd width") << photoLike(63, 5, QImage::Format_RGB888);
     QTest::newRow("indexed") << photoLike(64, 48, QImage::Format_Indexed8);
+    QTest::newRow("indexed, palette shorter than its indices") << shortPalette(33, 7);
     QTest::newRow("one bit, odd width") << photoLike(61, 9, QImage::Format_Mono);
     QTest::newRow("one pixel") << photoLike(1, 1, QImage::Format_RGB32);
 }
@@ -303,6 +321,21 @@ void SavedPixelsTest::bmpKeepsAlpha()
 
     QVERIFY(decodedByImageMagick(convert, saved) == decodedByImageMagick(convert, source));
     QVERIFY(QImage(saved).hasAlphaChannel());
+}
+
+// As in PNG, a colour table shorter than the indices used is filled up: a BMP
+// whose pixels point past its palette is refused by careful readers.
+void SavedPixelsTest::bmpPaletteCoversItsIndices()
+{
+    REQUIRE_TOOL(convert, "convert");
+    const QImage image = shortPalette(33, 7);
+    const QString saved = path(QStringLiteral("short-palette.bmp"));
+
+    QVERIFY(saveImageFile(image, saved, 85, ImageMetadata()));
+
+    const ToolRun check = runTool(convert, {saved, QStringLiteral("null:")});
+    QVERIFY2(check.exitCode == 0 && check.output.isEmpty(), check.output.constData());
+    QVERIFY(decodedByImageMagick(convert, saved) == rgba64Bytes(image.convertToFormat(QImage::Format_RGB32)));
 }
 
 void SavedPixelsTest::jpegChromaFollowsQuality_data()
@@ -623,6 +656,49 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly()
         QCOMPARE(contents(fileName), original);
     else
         QCOMPARE(QImage(fileName).size(), image.size());
+}
+
+void SavedPixelsTest::saveUnderMemoryPressureKeepsMetadata_data()
+{
+    QTest::addColumn<QString>("suffix");
+    // A PNG's metadata go through Exiv2 without the image data: a few hundred bytes.
+    QTest::newRow("jpeg") << "jpg";
+    QTest::newRow("tiff") << "tif";
+}
+
+// Memory that runs out while the metadata are added fails the save: a photo
+// saved without its EXIF and profile, and said saved, loses them unnoticed.
+// The limits step through the room that the encoder and the metadata need.
+void SavedPixelsTest::saveUnderMemoryPressureKeepsMetadata()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer reserves more address space than any limit leaves");
+#endif
+    REQUIRE_TOOL(exiftool, "exiftool")
+    QFETCH(QString, suffix);
+    const QString fileName = path(QStringLiteral("pressed-metadata.") + suffix);
+    const QByteArray original("the user's original photo");
+    int failed = 0;
+    int saved = 0;
+    for (int megabytes = 2; megabytes <= 50; megabytes += 4) {
+        QVERIFY(writeContents(fileName, original));
+        const ToolRun run = runTool(QStringLiteral(FILLORA_SAVE_PROBE),
+                                    {fileName, QString::number(qint64(megabytes) << 20)},
+                                    QProcess::SeparateChannels);
+        const QString room = QStringLiteral("%1 MB of room: %2").arg(megabytes).arg(QString::fromUtf8(run.output));
+        QVERIFY2(run.exitCode == 0, qPrintable(room));
+        if (run.output.trimmed() == "failed") {
+            ++failed;
+            QVERIFY2(contents(fileName) == original, qPrintable(room));
+            continue;
+        }
+        ++saved;
+        const ToolRun tags = runTool(exiftool, {QStringLiteral("-s3"), QStringLiteral("-Artist"),
+                                                QStringLiteral("-ProfileDescription"), fileName});
+        QVERIFY2(tags.output.contains("Ann") && tags.output.contains("sRGB"), qPrintable(room));
+    }
+    // The steps reached both sides of the limit.
+    QVERIFY(failed > 0 && saved > 0);
 }
 
 void SavedPixelsTest::hugeBmpHeaderIsTooLarge()
