@@ -70,6 +70,7 @@ private:
     void post(Provisional &pixel);
     void withdraw(Provisional &pixel);
     void runHere(Provisional &pixel);
+    bool searchPosted(int waiting);
     void markNearBlocks();
     bool cancelled() const;
 
@@ -86,6 +87,8 @@ private:
     const std::vector<std::uint64_t> *seeds = nullptr;
     long next = 0;   // the next pixel to fill
     long oldest = 0; // the oldest pixel still provisional
+    long helpFrom = 0; // pixels before it have their searches taken
+    int queueLimit = 0; // searches waiting for helpers before the caller runs one too
     std::uint64_t refilled = 0;
 
     std::unique_ptr<Provisional[]> window; // provisional pixels, by pixel index modulo its size

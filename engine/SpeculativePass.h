@@ -56,13 +56,16 @@ private:
     bool outcomeOf(long i, Outcome &outcome);
     bool stands(long i, const Outcome &outcome) const;
     void searchHere(long i);
+    bool searchNextAhead();
+    bool claimRun(long &first, long &end);
+    void searchRun(long first, long end, bool byHelper);
     void write(long i, const cv::Point &from);
     bool cancelled() const;
 
     // helpers' side
     void serve();
     void endPass();
-    void searchAhead(long j);
+    void searchAhead(long j, bool byHelper);
     void sleepUntilWork();
 
     PixelSearch &search;
