@@ -500,7 +500,7 @@ bool PipelinedPass::searchPosted(int waiting)
             first = j;
         ++untaken;
     }
-    if (untaken < waiting)
+    if (first < 0 || untaken < waiting)
         return false;
     Provisional &pixel = window[first % windowPixels];
     Slot &slot = slots[pixel.task % slotCount];
@@ -509,6 +509,7 @@ bool PipelinedPass::searchPosted(int waiting)
         return false; // a helper took it just now
     runHere(pixel);
     pixel.searchedHere = true;
+    ++searchedAhead;
     return true;
 }
 

@@ -258,6 +258,7 @@ bool SpeculativePass::searchNextAhead()
     if (!claimRun(first, end))
         return false;
     searchRun(first, end, false);
+    searchedAhead += end - first;
     return true;
 }
 
