@@ -18,12 +18,10 @@
 
 namespace {
 
-// The smallest team that works (the caller and one helper), and the smallest
-// one chosen by itself: measured on real 24 MP photos, a caller with a single
-// helper was 10 to 30 % slower than the caller alone, the helper's searches
-// costing the caller more waiting than they save.
+// The smallest team: the caller and one helper, also chosen by itself on two
+// cores, since the caller runs searches of the pixels to come while its helper
+// is busy instead of waiting for it.
 const int smallestTeam = 2;
-const int smallestChosenTeam = 3;
 // Levels with fewer pixels to fill are not worth starting threads for.
 const int smallestTeamLevel = 64;
 
@@ -105,8 +103,6 @@ void LevelSolver::prepareTeam(const cv::Rect &hole)
     // machine the caller works alone, as if on one core.
     if (teamSize <= 0 && threads >= smallestTeam && holeArea >= smallestTeamLevel)
         threads = std::min(threads, static_cast<int>(IdleCores::estimate(AllowedCores::affinity()) + 0.5));
-    if (teamSize <= 0 && threads < smallestChosenTeam)
-        threads = 1;
     if (threads < smallestTeam || holeArea < smallestTeamLevel) {
         pipeline.reset();
         speculation.reset();
@@ -134,10 +130,12 @@ LevelSolver::Statistics LevelSolver::statistics() const
     if (pipeline) {
         figures.helperWork += pipeline->searchesByHelpers();
         figures.refills += pipeline->refills();
+        figures.callerAhead += pipeline->searchesAheadHere();
     }
     if (speculation) {
         figures.helperWork += speculation->pixelsByHelpers();
         figures.rejections += speculation->rejections();
+        figures.callerAhead += speculation->pixelsAheadHere();
     }
     if (exhaustive)
         figures.helperWork += exhaustive->slicesByHelpers();

@@ -70,6 +70,7 @@ public:
         std::uint64_t helperWork = 0; // searches, pixels and slices done by helper threads
         std::uint64_t refills = 0;    // provisional pixels filled again
         std::uint64_t rejections = 0; // helpers' searches of pixels searched again
+        std::uint64_t callerAhead = 0; // searches of pixels to come run by the caller meanwhile
     };
     Statistics statistics() const;
 

@@ -79,6 +79,7 @@ struct PipelinedPass::Provisional
     int oldMatch[2] = {0, 0};
     std::uint32_t oldWord = 0;
     bool searching = false; // its random search is out
+    bool searchedHere = false; // and the caller ran it, the outcome is in search
     std::uint64_t task = 0;
     int best = INT_MAX;     // before the random search
     cv::Rect extent;        // its patch's offsets
@@ -109,6 +110,8 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
     seeds = &pixelSeeds;
     next = 0;
     oldest = 0;
+    helpFrom = 0;
+    queueLimit = 2 * (team.size() - 1);
     markNearBlocks();
     pacing = HelperPacing();
     finished.store(false, std::memory_order_seq_cst);
@@ -136,7 +139,12 @@ void PipelinedPass::run(const std::vector<cv::Point> &pixels, const std::vector<
                 const Provisional &first = window[oldest % windowPixels];
                 const bool searchesFull = oldest < next && first.searching
                                           && nextTask - first.task >= slotCount - 1;
-                if (next - oldest >= windowPixels - 1 || searchesFull) {
+                const bool windowFull = next - oldest >= windowPixels - 1 || searchesFull;
+                // With enough searches waiting for the helpers, one is run here
+                // too, rather than more pixels filled that a refill would undo.
+                if (searchPosted(windowFull ? 1 : queueLimit))
+                    continue;
+                if (windowFull) {
                     retireOldest(true);
                     continue;
                 }
@@ -219,6 +227,7 @@ void PipelinedPass::fillProvisionally(long i)
     pixel.p = p;
     pixel.best = best;
     pixel.searching = best != 0;
+    pixel.searchedHere = false;
     if (!pixel.searching && oldest == i) {
         // nothing before it is provisional and it needs no search: final at once
         pixelSearch.copyPixel(p, bestPos);
@@ -286,6 +295,10 @@ bool PipelinedPass::retireOldest(bool wait)
         ++oldest;
         return true;
     }
+    if (pixel.searchedHere) {
+        finishSearch(pixel);
+        return true;
+    }
     Slot &slot = slots[pixel.task % slotCount];
     Clock::time_point claimedSince;
     bool timing = false;
@@ -313,6 +326,12 @@ bool PipelinedPass::retireOldest(bool wait)
             continue;
         }
         if (state == stateOf(pixel.task, isClaimed)) {
+            // A helper has it: meanwhile a later search is run here, and the
+            // helper's time is counted anew, as it was not waited for.
+            if (searchPosted(1)) {
+                timing = false;
+                continue;
+            }
             if (!timing) {
                 claimedSince = Clock::now();
                 timing = true;
@@ -402,6 +421,7 @@ void PipelinedPass::undoFrom(long i)
         }
     }
     next = std::min(next, i);
+    helpFrom = std::min(helpFrom, next);
 }
 
 // Makes sure no helper writes the outcome of a search that is no longer wanted.
@@ -458,7 +478,42 @@ void PipelinedPass::post(Provisional &pixel)
     }
 }
 
-// The oldest pixel's search, run by the caller.
+// The search of the oldest provisional pixel whose search no helper has begun,
+// run by the caller when at least waiting such searches are there (so that
+// the helpers find work meanwhile); false when it is not.
+bool PipelinedPass::searchPosted(int waiting)
+{
+    helpFrom = std::max(helpFrom, oldest);
+    long first = -1;
+    int untaken = 0;
+    for (long j = helpFrom; j < next && untaken < waiting; ++j) {
+        const Provisional &pixel = window[j % windowPixels];
+        if (!pixel.searching || pixel.searchedHere)
+            continue;
+        const Slot &slot = slots[pixel.task % slotCount];
+        if (slot.state.load(std::memory_order_relaxed) != stateOf(pixel.task, isPosted)) {
+            if (first < 0)
+                helpFrom = j + 1; // a helper has it
+            continue;
+        }
+        if (first < 0)
+            first = j;
+        ++untaken;
+    }
+    if (first < 0 || untaken < waiting)
+        return false;
+    Provisional &pixel = window[first % windowPixels];
+    Slot &slot = slots[pixel.task % slotCount];
+    std::uint64_t state = stateOf(pixel.task, isPosted);
+    if (!slot.state.compare_exchange_strong(state, stateOf(pixel.task, isWithdrawn), std::memory_order_acq_rel))
+        return false; // a helper took it just now
+    runHere(pixel);
+    pixel.searchedHere = true;
+    ++searchedAhead;
+    return true;
+}
+
+// A provisional pixel's search, run by the caller.
 void PipelinedPass::runHere(Provisional &pixel)
 {
     Search &search = pixel.search;

@@ -52,6 +52,8 @@ public:
     // Searches run by helpers, and provisional pixels filled again, in this pass.
     std::uint64_t searchesByHelpers() const { return helperSearches.load(std::memory_order_relaxed); }
     std::uint64_t refills() const { return refilled; }
+    // Searches of pixels after the oldest that the caller ran instead of a helper.
+    std::uint64_t searchesAheadHere() const { return searchedAhead; }
 
 private:
     struct Slot;
@@ -70,6 +72,7 @@ private:
     void post(Provisional &pixel);
     void withdraw(Provisional &pixel);
     void runHere(Provisional &pixel);
+    bool searchPosted(int waiting);
     void markNearBlocks();
     bool cancelled() const;
 
@@ -86,7 +89,10 @@ private:
     const std::vector<std::uint64_t> *seeds = nullptr;
     long next = 0;   // the next pixel to fill
     long oldest = 0; // the oldest pixel still provisional
+    long helpFrom = 0; // pixels before it have their searches taken
+    int queueLimit = 0; // searches waiting for helpers before the caller runs one too
     std::uint64_t refilled = 0;
+    std::uint64_t searchedAhead = 0;
 
     std::unique_ptr<Provisional[]> window; // provisional pixels, by pixel index modulo its size
     std::unique_ptr<Slot[]> slots;         // posted searches, by task number modulo their count

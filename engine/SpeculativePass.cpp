@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 // Pixels searched ahead of the writing at most.
 const long slotCount = 64;
+// Pixels a thread takes at once, so that it can ask for their memory ahead.
+const long runLength = 4;
 // A pixel that a helper has begun and not finished after this long is searched
 // by the caller instead: the helper has most likely lost its core.
 const auto takeoverDelay = std::chrono::microseconds(30);
@@ -58,7 +60,7 @@ struct alignas(64) SpeculativePass::Slot
     std::atomic<std::uint64_t> state{0};
     std::atomic<std::uint64_t> best{0};   // the position to copy from
     std::atomic<std::uint64_t> shape{0};  // pixels written when it began, walk reach << 32,
-                                          // refused << 40, nearby count << 48
+                                          // refused << 40, by a helper << 41, nearby count << 48
     std::atomic<std::uint64_t> extent{0}; // the patch's offsets
     std::atomic<std::uint32_t> nearby[NearbyCandidates::capacity];
 };
@@ -70,6 +72,7 @@ struct SpeculativePass::Outcome
     long begun = 0;
     int walkReach = 0;
     bool refused = false;
+    bool byHelper = false;
     int nearbyCount = 0;
     cv::Rect extent;
     std::uint32_t nearby[NearbyCandidates::capacity];
@@ -152,7 +155,7 @@ void SpeculativePass::fill(long i)
     if (outcomeOf(i, outcome)) {
         if (stands(i, outcome)) {
             write(i, outcome.best);
-            ++taken;
+            taken += outcome.byHelper ? 1 : 0;
             return;
         }
         ++rejected;
@@ -177,6 +180,12 @@ bool SpeculativePass::outcomeOf(long i, Outcome &outcome)
         if (state == stateOf(i, isDone))
             break;
         if (state != stateOf(i, isWriting)) {
+            // A helper has it: meanwhile a pixel further on is searched here as a
+            // helper would, and the helper's time is counted anew.
+            if (searchNextAhead()) {
+                timing = false;
+                continue;
+            }
             // taken but not begun, or begun: give it a moment, then search here
             if (!timing) {
                 since = Clock::now();
@@ -196,6 +205,7 @@ bool SpeculativePass::outcomeOf(long i, Outcome &outcome)
     outcome.begun = static_cast<long>(static_cast<std::uint32_t>(shape));
     outcome.walkReach = static_cast<int>((shape >> 32) & 0xFF);
     outcome.refused = (shape >> 40) & 1;
+    outcome.byHelper = (shape >> 41) & 1;
     outcome.nearbyCount = static_cast<int>(shape >> 48);
     outcome.extent = unpackRect(slot.extent.load(std::memory_order_relaxed));
     const int listed = std::min(outcome.nearbyCount, NearbyCandidates::capacity);
@@ -240,6 +250,47 @@ bool SpeculativePass::stands(long i, const Outcome &outcome) const
     return true;
 }
 
+// The next pixels nobody has taken, searched ahead by the caller; false when
+// the helpers are as far ahead as they may go.
+bool SpeculativePass::searchNextAhead()
+{
+    long first = 0, end = 0;
+    if (!claimRun(first, end))
+        return false;
+    searchRun(first, end, false);
+    searchedAhead += end - first;
+    return true;
+}
+
+// Takes the next few pixels nobody has taken, [first, end); false when the
+// searches are as far ahead of the writing as they may go.
+bool SpeculativePass::claimRun(long &first, long &end)
+{
+    first = nextToSearch.load(std::memory_order_acquire);
+    for (;;) {
+        const long limit = std::min(pixelCount, written.load(std::memory_order_acquire) + slotCount);
+        if (first >= limit)
+            return false;
+        end = std::min(first + runLength, limit);
+        if (nextToSearch.compare_exchange_weak(first, end, std::memory_order_acq_rel))
+            return true;
+    }
+}
+
+// The searches of consecutive pixels, whose memory is asked for ahead as the
+// caller does when alone: the pixels lie anywhere in the hole, and one thread
+// searching them one after the other would wait for each one's memory.
+void SpeculativePass::searchRun(long first, long end, bool byHelper)
+{
+    for (long j = first; j < end; ++j)
+        search.prefetchSurroundings((*order)[j]);
+    for (long j = first; j < end; ++j) {
+        if (j + 1 < end)
+            search.prefetchMatches((*order)[j + 1]);
+        searchAhead(j, byHelper);
+    }
+}
+
 void SpeculativePass::searchHere(long i)
 {
     const cv::Point p = (*order)[i];
@@ -270,11 +321,9 @@ void SpeculativePass::serve()
     Clock::time_point idleSince = Clock::now();
     int spins = 0;
     while (!finished.load(std::memory_order_acquire)) {
-        long j = nextToSearch.load(std::memory_order_acquire);
-        if (!paused.load(std::memory_order_relaxed) && j < pixelCount
-            && j < written.load(std::memory_order_acquire) + slotCount
-            && nextToSearch.compare_exchange_weak(j, j + 1, std::memory_order_acq_rel)) {
-            searchAhead(j);
+        long first = 0, end = 0;
+        if (!paused.load(std::memory_order_relaxed) && claimRun(first, end)) {
+            searchRun(first, end, true);
             idleSince = Clock::now();
             continue;
         }
@@ -286,7 +335,7 @@ void SpeculativePass::serve()
     }
 }
 
-void SpeculativePass::searchAhead(long j)
+void SpeculativePass::searchAhead(long j, bool byHelper)
 {
     Slot &slot = slots[j % slotCount];
     std::uint64_t state = slot.state.load(std::memory_order_acquire);
@@ -321,7 +370,7 @@ void SpeculativePass::searchAhead(long j)
         return; // withdrawn meanwhile
     slot.best.store(packPoint(bestPos), std::memory_order_relaxed);
     slot.shape.store(static_cast<std::uint32_t>(begun) | std::uint64_t(std::min(speculation.walkReach, 255)) << 32
-                         | std::uint64_t(speculation.refused ? 1 : 0) << 40
+                         | std::uint64_t(speculation.refused ? 1 : 0) << 40 | std::uint64_t(byHelper ? 1 : 0) << 41
                          | std::uint64_t(std::min(nearby.count, 0xFFFF)) << 48,
                      std::memory_order_relaxed);
     slot.extent.store(packRect(work.extent), std::memory_order_relaxed);

@@ -46,6 +46,8 @@ public:
     // again here since the level had changed under their search, in this pass.
     std::uint64_t pixelsByHelpers() const { return taken; }
     std::uint64_t rejections() const { return rejected; }
+    // Pixels the caller searched ahead of the writing, as a helper does.
+    std::uint64_t pixelsAheadHere() const { return searchedAhead; }
 
 private:
     struct Slot;
@@ -56,13 +58,16 @@ private:
     bool outcomeOf(long i, Outcome &outcome);
     bool stands(long i, const Outcome &outcome) const;
     void searchHere(long i);
+    bool searchNextAhead();
+    bool claimRun(long &first, long &end);
+    void searchRun(long first, long end, bool byHelper);
     void write(long i, const cv::Point &from);
     bool cancelled() const;
 
     // helpers' side
     void serve();
     void endPass();
-    void searchAhead(long j);
+    void searchAhead(long j, bool byHelper);
     void sleepUntilWork();
 
     PixelSearch &search;
@@ -73,6 +78,7 @@ private:
     long pixelCount = 0;
     std::uint64_t taken = 0;
     std::uint64_t rejected = 0;
+    std::uint64_t searchedAhead = 0;
 
     std::unique_ptr<Slot[]> slots;        // by pixel index modulo their count
     std::vector<std::uint8_t> nearBlocks; // see NearbyCandidates

@@ -161,6 +161,7 @@ LevelSolver::Statistics solveUntil(SolveOnce solveOnce, Enough enough)
         figures.helperWork += run.helperWork;
         figures.refills += run.refills;
         figures.rejections += run.rejections;
+        figures.callerAhead += run.callerAhead;
         if (enough(figures))
             break;
     }
@@ -802,7 +803,10 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
             return fastSolver.statistics();
         },
         [&](const LevelSolver::Statistics &sum) {
-            return !team || (sum.helperWork > 0 && (randomSamples == 0 || (sum.refills > 0 && sum.rejections > 0)));
+            return !team
+                   || (sum.helperWork > 0
+                       && (randomSamples == 0
+                           || (sum.refills > 0 && sum.rejections > 0 && (threads > 2 || sum.callerAhead > 0))));
         });
     if (QTest::currentTestFailed())
         return;
@@ -813,6 +817,9 @@ void LevelSolverTest::solveLevel_fastEqualsPlain()
         QVERIFY2(figures.refills > 0, "no provisional pixel was filled again");
         QVERIFY2(figures.rejections > 0, "no helper's search was searched again");
     }
+    // With a single helper the caller must have searched pixels to come as well.
+    if (threads == 2 && randomSamples > 0)
+        QVERIFY2(figures.callerAhead > 0, "the caller ran no search of a pixel to come");
 }
 
 void LevelSolverTest::solveLevel_fixedSeedRepeats()
