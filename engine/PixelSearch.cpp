@@ -14,6 +14,10 @@ namespace {
 // the patch summed for all of them before any is scored further.
 const int randomBatch = 16;
 const int maxLeading = 4;
+// How many candidates ahead of its scoring the random search draws one, and the
+// ring that holds them (a power of two above both together).
+const int drawAhead = 48;
+const int drawRing = 128;
 
 // Least border of the packed copy around the sources and the hole: patches of
 // candidates up to this far from their pixel are scored without bounds checks.
@@ -667,57 +671,126 @@ void PixelSearch::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &can
 // The random search of a pixel whose patch's every source candidate lies inside
 // the packed copy; returns the lowest total below best (or best) and sets
 // bestIndex to the pixel index of the first candidate with it (or leaves it).
-// Candidates go in batches: drawn and asked for a batch ahead, then the leading
-// elements of a whole batch summed without a branch, so that their memory is
-// read at once instead of one candidate after the other. Only the few whose
-// leading elements stay below the best are scored further, in order. A
-// candidate dropped against the best of its batch's start is dropped against
-// every later best too, since the best only falls. With nearby, the search
-// lists every candidate lying in a block that nearby marks (see PipelinedPass).
+// A random candidate's words are far from every other's, so the search is
+// bound by memory latency, and it overlaps as many misses as it can: the
+// candidates are drawn well ahead of their scoring and their leading elements'
+// lines asked for then; the leading elements of a whole batch are summed
+// without a branch; those that stay below the best have the rest of their
+// patch's rows asked for, and are scored in full a batch later, in draw order.
+// A candidate dropped against an earlier best is dropped against every later
+// best too, since the best only falls. With nearby, the search lists every
+// candidate drawn that lies in a block that nearby marks (see PipelinedPass).
 int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
                               NearbyCandidates *nearby) const
 {
-    Draws draws(seed);
-    const FastModulo belowSourceCount(runs.count());
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;
     const std::uint32_t *data = packed.data();
-    const long firstOffset = patch.elements[0].offset;
-    long batches[2][randomBatch];
-    int drawnCount = 0;
-    auto drawBatch = [&](long *indices) {
-        const int count = std::min(randomBatch, level.randomSamples - drawnCount);
-        for (int j = 0; j < count; ++j) {
+    const RowLines lines = rowLinesOf(patch);
+    const int samples = level.randomSamples;
+    Draws draws(seed);
+    const FastModulo belowSourceCount(runs.count());
+    long drawnAt[drawRing]; // word indices of the candidates drawn, by draw number modulo the ring
+    int drawn = 0;
+    auto drawUntil = [&](int until) {
+        for (until = std::min(until, samples); drawn < until; ++drawn) {
             const long index = runs.packedAt(belowSourceCount.of(draws.next()));
             if (nearby)
                 nearby->note(index);
-            indices[j] = index * words;
-            prefetch(data + indices[j] + firstOffset);
+            const long at = index * words;
+            drawnAt[drawn & (drawRing - 1)] = at;
+            prefetch(data + at + lines.leadingFirst);
+            prefetch(data + at + lines.leadingLast);
         }
-        drawnCount += count;
-        return count;
     };
-    int count = drawBatch(batches[0]);
-    for (int batch = 0; count > 0 && best != 0; ++batch) {
-        const long *indices = batches[batch & 1];
-        const int nextCount = drawBatch(batches[(batch + 1) & 1]);
-        int partial[randomBatch];
-        for (int j = 0; j < count; ++j)
-            partial[j] = withGuide ? leadingTotal<true>(patch, data + indices[j])
-                                   : leadingTotal<false>(patch, data + indices[j]);
+    // Candidates whose leading elements stayed below the best, waiting for their rows.
+    struct Waiting
+    {
+        long at;
+        int partial;
+    };
+    Waiting waiting[2 * randomBatch];
+    int waitingCount = 0;
+    auto scoreWaiting = [&](int count) {
         for (int j = 0; j < count && best != 0; ++j) {
-            if (partial[j] >= best)
+            if (waiting[j].partial >= best)
                 continue;
-            const int total = withGuide ? packedTotal<true>(patch, data + indices[j], best)
-                                        : packedTotal<false>(patch, data + indices[j], best);
+            const long at = waiting[j].at;
+            const int total = withGuide ? packedTotal<true>(patch, data + at, best)
+                                        : packedTotal<false>(patch, data + at, best);
             if (total < best) {
                 best = total;
-                bestIndex = indices[j] / words;
+                bestIndex = at / words;
             }
         }
-        count = nextCount;
+    };
+    drawUntil(drawAhead);
+    for (int start = 0; start < samples && best != 0; start += randomBatch) {
+        drawUntil(start + randomBatch + drawAhead);
+        const int count = std::min(randomBatch, samples - start);
+        int partial[randomBatch];
+        for (int j = 0; j < count; ++j) {
+            const std::uint32_t *at = data + drawnAt[(start + j) & (drawRing - 1)];
+            partial[j] = withGuide ? leadingTotal<true>(patch, at) : leadingTotal<false>(patch, at);
+        }
+        const int earlier = waitingCount;
+        for (int j = 0; j < count; ++j) {
+            if (partial[j] >= best)
+                continue;
+            const long at = drawnAt[(start + j) & (drawRing - 1)];
+            for (int r = 0; r < lines.count; ++r)
+                prefetch(data + at + lines.offsets[r]);
+            waiting[waitingCount++] = {at, partial[j]};
+        }
+        scoreWaiting(earlier);
+        std::copy(waiting + earlier, waiting + waitingCount, waiting);
+        waitingCount -= earlier;
     }
+    scoreWaiting(waitingCount);
     return best;
+}
+
+// The word offsets whose cache lines a candidate's patch reads: the first and
+// last of its leading elements, and the ends of every other row it spans.
+PixelSearch::RowLines PixelSearch::rowLinesOf(const PatchView &patch) const
+{
+    RowLines lines;
+    const int words = packed.hasGuide() ? 2 : 1;
+    const long stride = packed.rowStride();
+    const int leading = std::min(patch.leading, patch.count);
+    lines.leadingFirst = lines.leadingLast = leading > 0 ? patch.elements[0].offset : 0;
+    for (int k = 1; k < leading; ++k) {
+        lines.leadingFirst = std::min(lines.leadingFirst, patch.elements[k].offset);
+        lines.leadingLast = std::max(lines.leadingLast, patch.elements[k].offset);
+    }
+    lines.leadingLast += words - 1;
+    // Elements lie less than half a row from their candidate's column (see finishElements).
+    int rowFirst[maxRowLines] = {}, rowLast[maxRowLines] = {};
+    int rowOf[maxRowLines] = {};
+    int rows = 0;
+    for (int k = leading; k < patch.count; ++k) {
+        const int offset = patch.elements[k].offset;
+        const long pixel = offset / words;
+        const long row = (pixel + stride / 2 + stride * 64) / stride - 64;
+        int r = 0;
+        while (r < rows && rowOf[r] != row)
+            ++r;
+        if (r == rows) {
+            if (rows == maxRowLines)
+                continue;
+            rowOf[rows] = static_cast<int>(row);
+            rowFirst[rows] = rowLast[rows] = offset;
+            ++rows;
+        }
+        rowFirst[r] = std::min(rowFirst[r], offset);
+        rowLast[r] = std::max(rowLast[r], offset + words - 1);
+    }
+    for (int r = 0; r < rows && lines.count + 2 <= maxRowLines; ++r) {
+        lines.offsets[lines.count++] = rowFirst[r];
+        if (rowLast[r] != rowFirst[r])
+            lines.offsets[lines.count++] = rowLast[r];
+    }
+    return lines;
 }
 
 void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)

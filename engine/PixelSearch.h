@@ -137,6 +137,16 @@ private:
     int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
     void prefetchAhead(const cv::Point &candidate) const;
     void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
+    // The lines a random candidate's patch reads, as word offsets from its word.
+    static constexpr int maxRowLines = 16;
+    struct RowLines
+    {
+        int leadingFirst = 0;
+        int leadingLast = 0;
+        int count = 0;
+        int offsets[maxRowLines];
+    };
+    RowLines rowLinesOf(const PatchView &patch) const;
     void storeMatch(const cv::Point &p, const cv::Point &match);
 
     bool searchReady = false;
