@@ -349,7 +349,10 @@ bool PixelSearch::buildPackedPatch(const cv::Point &p, PixelWork &w) const
         element.color[2] = uchar(word >> 16);
         ScoredElement &ready = s.dy == 0 ? leading[leadingCount] : others[otherCount];
         ready.offset = static_cast<int>(s.offset);
-        std::copy(element.color, element.color + 3, ready.color);
+        // byte by byte: a copy of three bytes became a call for every step
+        ready.color[0] = element.color[0];
+        ready.color[1] = element.color[1];
+        ready.color[2] = element.color[2];
         if (withGuide) {
             const std::uint32_t guide = loadWord(at + s.offset + 1);
             element.guideColor[0] = ready.guideColor[0] = uchar(guide);
@@ -814,9 +817,20 @@ void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)
 
 void PixelSearch::copyPixel(const cv::Point &p, const cv::Point &from)
 {
-    const uchar *color = level.source->image->ptr<uchar>(from.y) + 3 * from.x;
     uchar *pixel = level.target->image->ptr<uchar>(p.y) + 3 * p.x;
-    std::copy(color, color + 3, pixel);
+    // The packed word of the match was read just now, mostly, while the
+    // source image's bytes there were not.
+    if (searchReady && packed.covers(from.x, from.y) && inside(*level.source->image, from.x, from.y)) {
+        const std::uint32_t word = loadWord(packed.data() + packed.indexOf(from.x, from.y) * (packed.hasGuide() ? 2 : 1));
+        pixel[0] = uchar(word);
+        pixel[1] = uchar(word >> 8);
+        pixel[2] = uchar(word >> 16);
+    } else {
+        const uchar *color = level.source->image->ptr<uchar>(from.y) + 3 * from.x;
+        pixel[0] = color[0];
+        pixel[1] = color[1];
+        pixel[2] = color[2];
+    }
     level.target->mask->ptr<uchar>(p.y)[p.x] = 1;
     storeMatch(p, from);
     if (searchReady && mirrorsTarget && packed.covers(p.x, p.y))
