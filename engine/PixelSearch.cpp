@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -675,21 +676,24 @@ void PixelSearch::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &can
 // the packed copy; returns the lowest total below best (or best) and sets
 // bestIndex to the pixel index of the first candidate with it (or leaves it).
 // A random candidate's words are far from every other's, so the search is
-// bound by memory latency, and it overlaps as many misses as it can: the
-// candidates are drawn well ahead of their scoring and their leading elements'
-// lines asked for then; the leading elements of a whole batch are summed
-// without a branch; those that stay below the best have the rest of their
-// patch's rows asked for, and are scored in full a batch later, in draw order.
-// A candidate dropped against an earlier best is dropped against every later
-// best too, since the best only falls. With nearby, the search lists every
-// candidate drawn that lies in a block that nearby marks (see PipelinedPass).
+// bound by memory latency, and it overlaps as many misses as it can. The
+// candidates are drawn well ahead of their scoring, and the lines of their
+// leading elements asked for then. A batch's leading elements are summed
+// without a branch; those that stay below the best have the next row of their
+// patch asked for, which is summed a batch later; those still below have the
+// rest of their rows asked for and are scored in full a batch after that, in
+// draw order. A candidate dropped against an earlier best is dropped against
+// every later best too, since the best only falls. With nearby, the search
+// lists every candidate drawn that lies in a block that nearby marks (see
+// PipelinedPass).
 int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
                               NearbyCandidates *nearby) const
 {
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;
     const std::uint32_t *data = packed.data();
-    const RowLines lines = rowLinesOf(patch);
+    RandomPlan plan;
+    planRandom(patch, plan);
     const int samples = level.randomSamples;
     Draws draws(seed);
     const FastModulo belowSourceCount(runs.count());
@@ -702,30 +706,42 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
                 nearby->note(index);
             const long at = index * words;
             drawnAt[drawn & (drawRing - 1)] = at;
-            prefetch(data + at + lines.leadingFirst);
-            prefetch(data + at + lines.leadingLast);
+            prefetch(data + at + plan.leadingLines[0]);
+            prefetch(data + at + plan.leadingLines[1]);
         }
     };
-    // Candidates whose leading elements stayed below the best, waiting for their rows.
-    struct Waiting
-    {
-        long at;
-        int partial;
-    };
-    Waiting waiting[2 * randomBatch];
-    int waitingCount = 0;
-    auto scoreWaiting = [&](int count) {
-        for (int j = 0; j < count && best != 0; ++j) {
-            if (waiting[j].partial >= best)
+    // Candidates below the best so far, waiting for their next row (rowWait)
+    // or their other rows (restWait), in draw order.
+    Waiting rowWait[randomBatch];
+    Waiting restWait[randomBatch];
+    int rowWaiting = 0, restWaiting = 0;
+    auto scoreRest = [&] {
+        for (int j = 0; j < restWaiting && best != 0; ++j) {
+            if (restWait[j].partial >= best)
                 continue;
-            const long at = waiting[j].at;
-            const int total = withGuide ? packedTotal<true>(patch, data + at, best)
-                                        : packedTotal<false>(patch, data + at, best);
+            const std::uint32_t *at = data + restWait[j].at;
+            const int total = withGuide ? boundedTotal<true>(plan, at, restWait[j].partial, best)
+                                        : boundedTotal<false>(plan, at, restWait[j].partial, best);
             if (total < best) {
                 best = total;
-                bestIndex = at / words;
+                bestIndex = restWait[j].at / words;
             }
         }
+        restWaiting = 0;
+    };
+    auto sumNextRows = [&] {
+        for (int j = 0; j < rowWaiting; ++j) {
+            const std::uint32_t *at = data + rowWait[j].at;
+            const int partial = rowWait[j].partial
+                                + (withGuide ? rangeTotal<true>(plan, at, plan.leading, plan.nextRowEnd)
+                                             : rangeTotal<false>(plan, at, plan.leading, plan.nextRowEnd));
+            if (partial >= best)
+                continue;
+            for (int r = 0; r < plan.restLineCount; ++r)
+                prefetch(at + plan.restLines[r]);
+            restWait[restWaiting++] = {rowWait[j].at, partial};
+        }
+        rowWaiting = 0;
     };
     drawUntil(drawAhead);
     for (int start = 0; start < samples && best != 0; start += randomBatch) {
@@ -734,66 +750,119 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
         int partial[randomBatch];
         for (int j = 0; j < count; ++j) {
             const std::uint32_t *at = data + drawnAt[(start + j) & (drawRing - 1)];
-            partial[j] = withGuide ? leadingTotal<true>(patch, at) : leadingTotal<false>(patch, at);
+            partial[j] = withGuide ? rangeTotal<true>(plan, at, 0, plan.leading)
+                                   : rangeTotal<false>(plan, at, 0, plan.leading);
         }
-        const int earlier = waitingCount;
+        scoreRest();
+        sumNextRows();
         for (int j = 0; j < count; ++j) {
             if (partial[j] >= best)
                 continue;
             const long at = drawnAt[(start + j) & (drawRing - 1)];
-            for (int r = 0; r < lines.count; ++r)
-                prefetch(data + at + lines.offsets[r]);
-            waiting[waitingCount++] = {at, partial[j]};
+            for (int r = 0; r < plan.nextRowLineCount; ++r)
+                prefetch(data + at + plan.nextRowLines[r]);
+            rowWait[rowWaiting++] = {at, partial[j]};
         }
-        scoreWaiting(earlier);
-        std::copy(waiting + earlier, waiting + waitingCount, waiting);
-        waitingCount -= earlier;
     }
-    scoreWaiting(waitingCount);
+    scoreRest();
+    sumNextRows();
+    scoreRest();
     return best;
 }
 
-// The word offsets whose cache lines a candidate's patch reads: the first and
-// last of its leading elements, and the ends of every other row it spans.
-PixelSearch::RowLines PixelSearch::rowLinesOf(const PatchView &patch) const
+// The patch's elements as the random search sums them: its leading elements,
+// then the rest row by row, the row of the first of them first, with the word
+// offsets whose cache lines each stage reads. A patch too large to copy keeps
+// its order and has only its leading lines asked for.
+void PixelSearch::planRandom(const PatchView &patch, RandomPlan &plan) const
 {
-    RowLines lines;
     const int words = packed.hasGuide() ? 2 : 1;
     const long stride = packed.rowStride();
-    const int leading = std::min(patch.leading, patch.count);
-    lines.leadingFirst = lines.leadingLast = leading > 0 ? patch.elements[0].offset : 0;
-    for (int k = 1; k < leading; ++k) {
-        lines.leadingFirst = std::min(lines.leadingFirst, patch.elements[k].offset);
-        lines.leadingLast = std::max(lines.leadingLast, patch.elements[k].offset);
+    plan.count = patch.count;
+    plan.leading = std::min(patch.leading, patch.count);
+    plan.unusable = patch.unusable;
+    int first = plan.leading > 0 ? patch.elements[0].offset : 0;
+    int last = first;
+    for (int k = 1; k < plan.leading; ++k) {
+        first = std::min(first, patch.elements[k].offset);
+        last = std::max(last, patch.elements[k].offset);
     }
-    lines.leadingLast += words - 1;
-    // Elements lie less than half a row from their candidate's column (see finishElements).
-    int rowFirst[maxRowLines] = {}, rowLast[maxRowLines] = {};
-    int rowOf[maxRowLines] = {};
-    int rows = 0;
-    for (int k = leading; k < patch.count; ++k) {
-        const int offset = patch.elements[k].offset;
-        const long pixel = offset / words;
-        const long row = (pixel + stride / 2 + stride * 64) / stride - 64;
-        int r = 0;
-        while (r < rows && rowOf[r] != row)
-            ++r;
-        if (r == rows) {
-            if (rows == maxRowLines)
+    plan.leadingLines[0] = first;
+    plan.leadingLines[1] = last + words - 1;
+    plan.nextRowEnd = plan.leading;
+    plan.nextRowLineCount = 0;
+    plan.restLineCount = 0;
+    if (patch.count > maxPlanned) {
+        plan.elements = patch.elements;
+        return;
+    }
+    // Elements lie less than half a row from their candidate's column (see
+    // finishElements), so the quotient is never close to a whole number.
+    const double perRow = 1.0 / static_cast<double>(stride);
+    int rows[maxPlanned];
+    for (int k = plan.leading; k < patch.count; ++k)
+        rows[k] = static_cast<int>(std::floor((patch.elements[k].offset / words + stride / 2) * perRow));
+    std::copy(patch.elements, patch.elements + plan.leading, plan.buffer);
+    const int placedRow = INT_MIN;
+    int placed = plan.leading;
+    for (int k = plan.leading; k < patch.count; ++k) {
+        if (rows[k] == placedRow)
+            continue;
+        const int row = rows[k];
+        int lo = INT_MAX, hi = INT_MIN;
+        for (int j = k; j < patch.count; ++j) {
+            if (rows[j] != row)
                 continue;
-            rowOf[rows] = static_cast<int>(row);
-            rowFirst[rows] = rowLast[rows] = offset;
-            ++rows;
+            rows[j] = placedRow;
+            plan.buffer[placed++] = patch.elements[j];
+            lo = std::min(lo, patch.elements[j].offset);
+            hi = std::max(hi, patch.elements[j].offset + words - 1);
         }
-        rowFirst[r] = std::min(rowFirst[r], offset);
-        rowLast[r] = std::max(rowLast[r], offset + words - 1);
+        const bool nextRow = k == plan.leading;
+        int *lines = nextRow ? plan.nextRowLines : plan.restLines;
+        int &lineCount = nextRow ? plan.nextRowLineCount : plan.restLineCount;
+        if (lineCount + 2 <= (nextRow ? 2 : maxRestLines)) {
+            lines[lineCount++] = lo;
+            if (hi != lo)
+                lines[lineCount++] = hi;
+        }
+        if (nextRow)
+            plan.nextRowEnd = placed;
     }
-    for (int r = 0; r < rows && lines.count + 2 <= maxRowLines; ++r) {
-        lines.offsets[lines.count++] = rowFirst[r];
-        if (rowLast[r] != rowFirst[r])
-            lines.offsets[lines.count++] = rowLast[r];
+    plan.elements = plan.buffer;
+}
+
+// The sum of the plan's elements from begin to end at the candidate whose
+// packed word is at, without a branch on the pixels' values.
+template <bool withGuide>
+int PixelSearch::rangeTotal(const RandomPlan &plan, const std::uint32_t *at, int begin, int end) const
+{
+    int sum = 0;
+    for (int k = begin; k < end; ++k) {
+        const ScoredElement &element = plan.elements[k];
+        const std::uint32_t *wordAt = at + element.offset;
+        const std::uint32_t word = loadWord(wordAt);
+        const int cost = elementCost<withGuide>(element, word, wordAt);
+        sum += word >= PackedLevel::unusableWord ? plan.unusable : cost;
     }
-    return lines;
+    return sum;
+}
+
+// The total at the candidate whose packed word is at, from the sum of the
+// elements before the rest of its rows, or some partial sum of at least bound
+// once it is clear that the total cannot stay below it.
+template <bool withGuide>
+int PixelSearch::boundedTotal(const RandomPlan &plan, const std::uint32_t *at, int sum, int bound) const
+{
+    for (int k = plan.nextRowEnd; k < plan.count; ++k) {
+        const ScoredElement &element = plan.elements[k];
+        const std::uint32_t *wordAt = at + element.offset;
+        const std::uint32_t word = loadWord(wordAt);
+        sum += word >= PackedLevel::unusableWord ? plan.unusable : elementCost<withGuide>(element, word, wordAt);
+        if (sum >= bound)
+            return sum;
+    }
+    return sum;
 }
 
 void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)
@@ -916,3 +985,7 @@ void PixelSearch::prefetchAhead(const cv::Point &candidate) const
     prefetch(at - 2 * words);
     prefetch(at + 2 * words);
 }
+
+// The exhaustive pass sums slices of candidates by these too.
+template int PixelSearch::packedTotal<false>(const PatchView &patch, const std::uint32_t *at, int bound) const;
+template int PixelSearch::packedTotal<true>(const PatchView &patch, const std::uint32_t *at, int bound) const;
