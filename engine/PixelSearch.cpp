@@ -9,6 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FILLORA_LEADING_BY_VECTORS 1
+#endif
+
 namespace {
 
 // Candidates of the random search scored together, and the leading elements of
@@ -19,6 +24,7 @@ const int maxLeading = 4;
 // ring that holds them (a power of two above both together).
 const int drawAhead = 48;
 const int drawRing = 128;
+static_assert(drawRing % randomBatch == 0, "a batch lies in one piece of the ring");
 
 // Least border of the packed copy around the sources and the hole: patches of
 // candidates up to this far from their pixel are scored without bounds checks.
@@ -73,6 +79,43 @@ void prefetch(const void *address)
 {
     __builtin_prefetch(address, 0, 1);
 }
+
+#ifdef FILLORA_LEADING_BY_VECTORS
+// The leading totals of count (at most 16) candidates of a level without guide,
+// whose packed words are at data[at[j]]: an element at a time for all of them,
+// by gathers of their words and of the costs of their differences, which sums
+// what leadingTotal does, candidate by candidate.
+__attribute__((target("avx512f"))) void leadingTotalsByVectors(const ScoredElement *elements, int leading,
+                                                                const std::uint32_t *data, const std::int32_t *at,
+                                                                int count, const int *costTable, int unusable,
+                                                                int *totals)
+{
+    const __mmask16 lanes = count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i words = _mm512_maskz_loadu_epi32(lanes, at);
+    const __m512i byte = _mm512_set1_epi32(0xFF);
+    const __m512i unusableWord = _mm512_set1_epi32(int(PackedLevel::unusableWord));
+    const __m512i unusableCost = _mm512_set1_epi32(unusable);
+    __m512i sum = zero;
+    for (int k = 0; k < leading; ++k) {
+        const ScoredElement &element = elements[k];
+        const __m512i word = _mm512_mask_i32gather_epi32(zero, lanes, _mm512_add_epi32(words, _mm512_set1_epi32(element.offset)),
+                                                         data, 4);
+        // the zero-masked shifts, as GCC 12 warns of the plain ones' undefined operand
+        const __m512i values[3] = {_mm512_and_si512(word, byte),
+                                   _mm512_and_si512(_mm512_maskz_srli_epi32(lanes, word, 8), byte),
+                                   _mm512_and_si512(_mm512_maskz_srli_epi32(lanes, word, 16), byte)};
+        __m512i cost = zero;
+        for (int c = 0; c < 3; ++c) {
+            const __m512i index = _mm512_sub_epi32(_mm512_set1_epi32(element.color[c] + 256), values[c]);
+            cost = _mm512_add_epi32(cost, _mm512_mask_i32gather_epi32(zero, lanes, index, costTable, 4));
+        }
+        const __mmask16 unusableAt = _mm512_cmpge_epu32_mask(word, unusableWord);
+        sum = _mm512_add_epi32(sum, _mm512_mask_mov_epi32(cost, unusableAt, unusableCost));
+    }
+    _mm512_mask_storeu_epi32(totals, lanes, sum);
+}
+#endif
 
 } // namespace
 
@@ -694,10 +737,19 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
     const std::uint32_t *data = packed.data();
     RandomPlan plan;
     planRandom(patch, plan);
+    // A batch's leading elements by the vector unit where the scan may use
+    // AVX-512, whose gathers take 32-bit indices.
+#ifdef FILLORA_LEADING_BY_VECTORS
+    const bool byVectors = !withGuide && SourceScan::unit() == SourceScan::Unit::avx512
+                           && packed.rowStride() * packed.region().height < long(INT_MAX);
+#else
+    const bool byVectors = false;
+#endif
     const int samples = level.randomSamples;
     Draws draws(seed);
     const FastModulo belowSourceCount(runs.count());
     long drawnAt[drawRing]; // word indices of the candidates drawn, by draw number modulo the ring
+    std::int32_t drawnIndex[drawRing]; // the same for the vector unit's gathers
     int drawn = 0;
     auto drawUntil = [&](int until) {
         for (until = std::min(until, samples); drawn < until; ++drawn) {
@@ -706,6 +758,7 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
                 nearby->note(index);
             const long at = index * words;
             drawnAt[drawn & (drawRing - 1)] = at;
+            drawnIndex[drawn & (drawRing - 1)] = static_cast<std::int32_t>(at);
             prefetch(data + at + plan.leadingLines[0]);
             prefetch(data + at + plan.leadingLines[1]);
         }
@@ -748,10 +801,17 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
         drawUntil(start + randomBatch + drawAhead);
         const int count = std::min(randomBatch, samples - start);
         int partial[randomBatch];
-        for (int j = 0; j < count; ++j) {
-            const std::uint32_t *at = data + drawnAt[(start + j) & (drawRing - 1)];
-            partial[j] = withGuide ? rangeTotal<true>(plan, at, 0, plan.leading)
-                                   : rangeTotal<false>(plan, at, 0, plan.leading);
+        if (byVectors) {
+#ifdef FILLORA_LEADING_BY_VECTORS
+            leadingTotalsByVectors(plan.elements, plan.leading, data, drawnIndex + (start & (drawRing - 1)), count,
+                                   level.costTable, plan.unusable, partial);
+#endif
+        } else {
+            for (int j = 0; j < count; ++j) {
+                const std::uint32_t *at = data + drawnAt[(start + j) & (drawRing - 1)];
+                partial[j] = withGuide ? rangeTotal<true>(plan, at, 0, plan.leading)
+                                       : rangeTotal<false>(plan, at, 0, plan.leading);
+            }
         }
         scoreRest();
         sumNextRows();
