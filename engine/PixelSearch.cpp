@@ -946,24 +946,29 @@ void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)
 
 void PixelSearch::copyPixel(const cv::Point &p, const cv::Point &from)
 {
-    uchar *pixel = level.target->image->ptr<uchar>(p.y) + 3 * p.x;
     // The packed word of the match was read just now, mostly, while the
     // source image's bytes there were not.
+    uchar colour[3];
     if (searchReady && packed.covers(from.x, from.y) && inside(*level.source->image, from.x, from.y)) {
         const std::uint32_t word = loadWord(packed.data() + packed.indexOf(from.x, from.y) * (packed.hasGuide() ? 2 : 1));
-        pixel[0] = uchar(word);
-        pixel[1] = uchar(word >> 8);
-        pixel[2] = uchar(word >> 16);
+        colour[0] = uchar(word);
+        colour[1] = uchar(word >> 8);
+        colour[2] = uchar(word >> 16);
     } else {
-        const uchar *color = level.source->image->ptr<uchar>(from.y) + 3 * from.x;
-        pixel[0] = color[0];
-        pixel[1] = color[1];
-        pixel[2] = color[2];
+        const uchar *source = level.source->image->ptr<uchar>(from.y) + 3 * from.x;
+        colour[0] = source[0];
+        colour[1] = source[1];
+        colour[2] = source[2];
     }
+    uchar *pixel = level.target->image->ptr<uchar>(p.y) + 3 * p.x;
+    pixel[0] = colour[0];
+    pixel[1] = colour[1];
+    pixel[2] = colour[2];
     level.target->mask->ptr<uchar>(p.y)[p.x] = 1;
     storeMatch(p, from);
+    // from the colour at hand: reading the pixel back would wait for its stores
     if (searchReady && mirrorsTarget && packed.covers(p.x, p.y))
-        packed.setPixel(p.x, p.y, pixel, 1);
+        packed.setPixel(p.x, p.y, colour, 1);
 }
 
 // In one piece, as helper threads may read the element meanwhile.
@@ -979,6 +984,10 @@ void PixelSearch::prefetchSurroundings(const cv::Point &p) const
 {
     if (!inside(*level.nnf, p.x, p.y))
         return;
+    // The target's image and mask are only written at p: in the fill's order
+    // each pixel lies on lines of its own.
+    __builtin_prefetch(level.target->image->ptr<uchar>(p.y) + 3 * p.x, 1, 3);
+    __builtin_prefetch(level.target->mask->ptr<uchar>(p.y) + p.x, 1, 3);
     const int words = packed.hasGuide() ? 2 : 1;
     const bool covered = mirrorsTarget && packed.covers(p.x, p.y);
     const std::uint32_t *at = covered ? packed.data() + packed.indexOf(p.x, p.y) * words : nullptr;
