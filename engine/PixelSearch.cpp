@@ -751,16 +751,25 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
     long drawnAt[drawRing]; // word indices of the candidates drawn, by draw number modulo the ring
     std::int32_t drawnIndex[drawRing]; // the same for the vector unit's gathers
     int drawn = 0;
+    // The draws first, then their lines asked for in a row: with every address
+    // at hand the requests go out back to back.
+    const std::uint32_t *leadingFirst = data + plan.leadingLines[0];
+    const std::uint32_t *leadingLast = data + plan.leadingLines[1];
     auto drawUntil = [&](int until) {
-        for (until = std::min(until, samples); drawn < until; ++drawn) {
+        until = std::min(until, samples);
+        const int from = drawn;
+        for (; drawn < until; ++drawn) {
             const long index = runs.packedAt(belowSourceCount.of(draws.next()));
             if (nearby)
                 nearby->note(index);
             const long at = index * words;
             drawnAt[drawn & (drawRing - 1)] = at;
             drawnIndex[drawn & (drawRing - 1)] = static_cast<std::int32_t>(at);
-            prefetch(data + at + plan.leadingLines[0]);
-            prefetch(data + at + plan.leadingLines[1]);
+        }
+        for (int j = from; j < until; ++j) {
+            const long at = drawnAt[j & (drawRing - 1)];
+            prefetch(leadingFirst + at);
+            prefetch(leadingLast + at);
         }
     };
     // Candidates below the best so far, waiting for their next row (rowWait)
