@@ -9,11 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define FILLORA_LEADING_BY_VECTORS 1
-#endif
-
 namespace {
 
 // Candidates of the random search scored together, and the leading elements of
@@ -25,6 +20,7 @@ const int maxLeading = 4;
 const int drawAhead = 48;
 const int drawRing = 128;
 static_assert(drawRing % randomBatch == 0, "a batch lies in one piece of the ring");
+static_assert(randomBatch <= SourceScan::blockWidth, "a batch is bounded in one go");
 
 // Least border of the packed copy around the sources and the hole: patches of
 // candidates up to this far from their pixel are scored without bounds checks.
@@ -80,42 +76,6 @@ void prefetch(const void *address)
     __builtin_prefetch(address, 0, 1);
 }
 
-#ifdef FILLORA_LEADING_BY_VECTORS
-// The leading totals of count (at most 16) candidates of a level without guide,
-// whose packed words are at data[at[j]]: an element at a time for all of them,
-// by gathers of their words and of the costs of their differences, which sums
-// what leadingTotal does, candidate by candidate.
-__attribute__((target("avx512f"))) void leadingTotalsByVectors(const ScoredElement *elements, int leading,
-                                                                const std::uint32_t *data, const std::int32_t *at,
-                                                                int count, const int *costTable, int unusable,
-                                                                int *totals)
-{
-    const __mmask16 lanes = count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i words = _mm512_maskz_loadu_epi32(lanes, at);
-    const __m512i byte = _mm512_set1_epi32(0xFF);
-    const __m512i unusableWord = _mm512_set1_epi32(int(PackedLevel::unusableWord));
-    const __m512i unusableCost = _mm512_set1_epi32(unusable);
-    __m512i sum = zero;
-    for (int k = 0; k < leading; ++k) {
-        const ScoredElement &element = elements[k];
-        const __m512i word = _mm512_mask_i32gather_epi32(zero, lanes, _mm512_add_epi32(words, _mm512_set1_epi32(element.offset)),
-                                                         data, 4);
-        // the zero-masked shifts, as GCC 12 warns of the plain ones' undefined operand
-        const __m512i values[3] = {_mm512_and_si512(word, byte),
-                                   _mm512_and_si512(_mm512_maskz_srli_epi32(lanes, word, 8), byte),
-                                   _mm512_and_si512(_mm512_maskz_srli_epi32(lanes, word, 16), byte)};
-        __m512i cost = zero;
-        for (int c = 0; c < 3; ++c) {
-            const __m512i index = _mm512_sub_epi32(_mm512_set1_epi32(element.color[c] + 256), values[c]);
-            cost = _mm512_add_epi32(cost, _mm512_mask_i32gather_epi32(zero, lanes, index, costTable, 4));
-        }
-        const __mmask16 unusableAt = _mm512_cmpge_epu32_mask(word, unusableWord);
-        sum = _mm512_add_epi32(sum, _mm512_mask_mov_epi32(cost, unusableAt, unusableCost));
-    }
-    _mm512_mask_storeu_epi32(totals, lanes, sum);
-}
-#endif
 
 } // namespace
 
@@ -722,7 +682,9 @@ void PixelSearch::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &can
 // bound by memory latency, and it overlaps as many misses as it can. The
 // candidates are drawn well ahead of their scoring, and the lines of their
 // leading elements asked for then. A batch's leading elements are summed
-// without a branch; those that stay below the best have the next row of their
+// without a branch (with AVX-512, bounded from below for the whole batch at
+// once first, and summed only where the bound stays below the best); the
+// candidates whose sums stay below the best have the next row of their
 // patch asked for, which is summed a batch later; those still below have the
 // rest of their rows asked for and are scored in full a batch after that, in
 // draw order. A candidate dropped against an earlier best is dropped against
@@ -737,19 +699,15 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
     const std::uint32_t *data = packed.data();
     RandomPlan plan;
     planRandom(patch, plan);
-    // A batch's leading elements by the vector unit where the scan may use
-    // AVX-512, whose gathers take 32-bit indices.
-#ifdef FILLORA_LEADING_BY_VECTORS
-    const bool byVectors = !withGuide && SourceScan::unit() == SourceScan::Unit::avx512
-                           && packed.rowStride() * packed.region().height < long(INT_MAX);
-#else
-    const bool byVectors = false;
-#endif
+    // Where the scan may use AVX-512, a batch's leading elements are bounded by
+    // its tables for all candidates at once (by gathers, whose indices are 32 bits).
+    const bool byBounds = !withGuide && scan.prepared() && SourceScan::unit() == SourceScan::Unit::avx512
+                          && packed.rowStride() * packed.region().height < long(INT_MAX);
     const int samples = level.randomSamples;
     Draws draws(seed);
     const FastModulo belowSourceCount(runs.count());
     long drawnAt[drawRing]; // word indices of the candidates drawn, by draw number modulo the ring
-    std::int32_t drawnIndex[drawRing]; // the same for the vector unit's gathers
+    std::int32_t drawnIndex[drawRing]; // the same for the gathers of the bounds
     int drawn = 0;
     // The draws first, then their lines asked for in a row: with every address
     // at hand the requests go out back to back.
@@ -810,11 +768,15 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
         drawUntil(start + randomBatch + drawAhead);
         const int count = std::min(randomBatch, samples - start);
         int partial[randomBatch];
-        if (byVectors) {
-#ifdef FILLORA_LEADING_BY_VECTORS
-            leadingTotalsByVectors(plan.elements, plan.leading, data, drawnIndex + (start & (drawRing - 1)), count,
-                                   level.costTable, plan.unusable, partial);
-#endif
+        if (byBounds) {
+            // Lower bounds for the whole batch, and exact sums only for those below the best.
+            std::uint32_t below = scan.gatheredBelow(patch, plan.leading, data, drawnIndex + (start & (drawRing - 1)),
+                                                     count, best);
+            std::fill(partial, partial + count, INT_MAX);
+            for (; below; below &= below - 1) {
+                const int j = __builtin_ctz(below);
+                partial[j] = rangeTotal<false>(plan, data + drawnAt[(start + j) & (drawRing - 1)], 0, plan.leading);
+            }
         } else {
             for (int j = 0; j < count; ++j) {
                 const std::uint32_t *at = data + drawnAt[(start + j) & (drawRing - 1)];

@@ -233,7 +233,13 @@ struct ElementBounds
     FILLORA_VECTOR_TARGET __m512i add(const ScoredElement &element, const std::uint32_t *at, __mmask16 valid,
                                       __m512i high) const
     {
-        const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
+        return addWords<holeFree>(element, _mm512_maskz_loadu_epi32(valid, at + element.offset), high);
+    }
+
+    // add for the element's words at sixteen candidates, read already.
+    template <bool holeFree>
+    FILLORA_VECTOR_TARGET __m512i addWords(const ScoredElement &element, __m512i words, __m512i high) const
+    {
         const __m512i colours = _mm512_set1_epi32(coloursOf(element));
         const __m512i differences = _mm512_min_epu8(
             _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
@@ -321,6 +327,32 @@ FILLORA_VECTOR_TARGET inline __m512i unitsOf(int bound)
 }
 
 } // namespace
+
+FILLORA_VECTOR_TARGET
+std::uint32_t SourceScan::gatheredBelow(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                        const std::int32_t *at, int count, int bound) const
+{
+    const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+    const ElementBounds bounds = boundsFor(highBytes, patch);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i indices = _mm512_maskz_loadu_epi32(valid, at);
+    __m512i even = zero, odd = zero;
+    int k = 0;
+    for (; k + 1 < elementCount; k += 2) {
+        const __m512i first = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_add_epi32(indices, _mm512_set1_epi32(patch.elements[k].offset)), words, 4);
+        const __m512i second = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_add_epi32(indices, _mm512_set1_epi32(patch.elements[k + 1].offset)), words, 4);
+        even = bounds.addWords<false>(patch.elements[k], first, even);
+        odd = bounds.addWords<false>(patch.elements[k + 1], second, odd);
+    }
+    if (k < elementCount) {
+        const __m512i last = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_add_epi32(indices, _mm512_set1_epi32(patch.elements[k].offset)), words, 4);
+        even = bounds.addWords<false>(patch.elements[k], last, even);
+    }
+    return _mm512_mask_cmplt_epi32_mask(valid, _mm512_add_epi32(even, odd), unitsOf(bound));
+}
 
 // The row's blocks two at a time with their tables kept at hand; blocks whose
 // candidates' elements all lie inside the image and outside the holes spare
@@ -483,6 +515,12 @@ SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uin
                                           int count, int bound, int *totals) const
 {
     return rowByBlocks(patch, at, count, bound, totals);
+}
+
+std::uint32_t SourceScan::gatheredBelow(const PatchView &, int, const std::uint32_t *, const std::int32_t *, int count,
+                                        int) const
+{
+    return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
 }
 
 std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
