@@ -682,8 +682,8 @@ void PixelSearch::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &can
 // bound by memory latency, and it overlaps as many misses as it can. The
 // candidates are drawn well ahead of their scoring, and the lines of their
 // leading elements asked for then. A batch's leading elements are summed
-// without a branch (with AVX-512, bounded from below for the whole batch at
-// once first, and summed only where the bound stays below the best); the
+// without a branch (with AVX-512 or AVX2, bounded from below for the whole
+// batch at once first, and summed only where the bound stays below the best); the
 // candidates whose sums stay below the best have the next row of their
 // patch asked for, which is summed a batch later; those still below have the
 // rest of their rows asked for and are scored in full a batch after that, in
@@ -699,9 +699,10 @@ int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int be
     const std::uint32_t *data = packed.data();
     RandomPlan plan;
     planRandom(patch, plan);
-    // Where the scan may use AVX-512, a batch's leading elements are bounded by
-    // its tables for all candidates at once (by gathers, whose indices are 32 bits).
-    const bool byBounds = !withGuide && scan.prepared() && SourceScan::unit() == SourceScan::Unit::avx512
+    // Where the scan may use AVX-512 or AVX2, a batch's leading elements are
+    // bounded by its tables for all candidates at once (by gathers, whose
+    // indices are 32 bits).
+    const bool byBounds = !withGuide && scan.prepared() && SourceScan::unit() != SourceScan::Unit::plain
                           && packed.rowStride() * packed.region().height < long(INT_MAX);
     const int samples = level.randomSamples;
     Draws draws(seed);

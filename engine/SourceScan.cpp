@@ -201,6 +201,20 @@ std::uint32_t SourceScan::exactBelow(const PatchView &patch, const std::uint32_t
     return below;
 }
 
+std::uint32_t SourceScan::gatheredBelow(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                        const std::int32_t *at, int count, int bound) const
+{
+    switch (unit()) {
+    case Unit::avx512:
+        return gatheredBelowAvx512(patch, elementCount, words, at, count, bound);
+    case Unit::avx2:
+        return gatheredBelowAvx2(patch, elementCount, words, at, count, bound);
+    case Unit::plain:
+        break;
+    }
+    return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
+}
+
 #ifdef FILLORA_BLOCKS_BY_VECTORS
 namespace {
 
@@ -329,8 +343,8 @@ FILLORA_VECTOR_TARGET inline __m512i unitsOf(int bound)
 } // namespace
 
 FILLORA_VECTOR_TARGET
-std::uint32_t SourceScan::gatheredBelow(const PatchView &patch, int elementCount, const std::uint32_t *words,
-                                        const std::int32_t *at, int count, int bound) const
+std::uint32_t SourceScan::gatheredBelowAvx512(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                              const std::int32_t *at, int count, int bound) const
 {
     const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
     const ElementBounds bounds = boundsFor(highBytes, patch);
@@ -416,10 +430,9 @@ struct HalfBlock
     __m256i unusable;
 };
 
-FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const ScoredElement &element,
-                                           const std::uint32_t *at, HalfBlock &half)
+FILLORA_AVX2_TARGET inline void addWords(const ShuffleTables &tables, const ScoredElement &element, __m256i words,
+                                         HalfBlock &half)
 {
-    const __m256i words = _mm256_maskload_epi32(reinterpret_cast<const int *>(at + element.offset), half.valid);
     const __m256i colours = _mm256_set1_epi32(static_cast<int>(PackedLevel::pack(element.color, 0)));
     const __m256i unusable =
         _mm256_cmpgt_epi32(_mm256_srli_epi32(words, 24), _mm256_set1_epi32(int(PackedLevel::outsideByte - 1)));
@@ -434,6 +447,13 @@ FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const Sc
     // the mask byte (the word's top one) weighs nothing
     half.step = _mm256_add_epi16(half.step, _mm256_maddubs_epi16(bound, _mm256_set1_epi32(0x00010101)));
     half.unusable = _mm256_add_epi32(half.unusable, unusable);
+}
+
+FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const ScoredElement &element,
+                                           const std::uint32_t *at, HalfBlock &half)
+{
+    addWords(tables, element,
+             _mm256_maskload_epi32(reinterpret_cast<const int *>(at + element.offset), half.valid), half);
 }
 
 // Folds the step's byte sums into the bound (at most 4 x 2 x 255 per 16 bits).
@@ -510,6 +530,36 @@ std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t 
     }
     return exactBelow(patch, at, lanes, bound, totals);
 }
+
+// The halves' words gathered, four elements a step as boundHalves adds them.
+FILLORA_AVX2_TARGET
+std::uint32_t SourceScan::gatheredBelowAvx2(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                            const std::int32_t *at, int count, int bound) const
+{
+    const ShuffleTables tables{
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(highBytes))),
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(coarseHighBytes)))};
+    const __m256i unusableCost = _mm256_set1_epi32(patch.unusable);
+    const __m256i limit = _mm256_set1_epi32(bound);
+    const int halves = count > 8 ? 2 : 1;
+    std::uint32_t lanes = 0;
+    for (int h = 0; h < halves; ++h) {
+        HalfBlock half = halfOf(count - 8 * h);
+        const __m256i indices = _mm256_maskload_epi32(at + 8 * h, half.valid);
+        for (int k = 0; k < elementCount; ++k) {
+            const __m256i gathered = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int *>(words),
+                _mm256_add_epi32(indices, _mm256_set1_epi32(patch.elements[k].offset)), half.valid, 4);
+            addWords(tables, patch.elements[k], gathered, half);
+            if ((k & 3) == 3 || k + 1 == elementCount)
+                endStep(half);
+        }
+        const __m256i below =
+            _mm256_and_si256(_mm256_cmpgt_epi32(limit, lowerBound(half, unusableCost)), half.valid);
+        lanes |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(below))) << (8 * h);
+    }
+    return lanes;
+}
 #else
 SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &,
                                           int count, int bound, int *totals) const
@@ -517,8 +567,14 @@ SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uin
     return rowByBlocks(patch, at, count, bound, totals);
 }
 
-std::uint32_t SourceScan::gatheredBelow(const PatchView &, int, const std::uint32_t *, const std::int32_t *, int count,
-                                        int) const
+std::uint32_t SourceScan::gatheredBelowAvx512(const PatchView &, int, const std::uint32_t *, const std::int32_t *,
+                                              int count, int) const
+{
+    return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
+}
+
+std::uint32_t SourceScan::gatheredBelowAvx2(const PatchView &, int, const std::uint32_t *, const std::int32_t *,
+                                            int count, int) const
 {
     return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
 }
