@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,12 @@ namespace {
 // the patch summed for all of them before any is scored further.
 const int randomBatch = 16;
 const int maxLeading = 4;
+// How many candidates ahead of its scoring the random search draws one, and the
+// ring that holds them (a power of two above both together).
+const int drawAhead = 48;
+const int drawRing = 128;
+static_assert(drawRing % randomBatch == 0, "a batch lies in one piece of the ring");
+static_assert(randomBatch <= SourceScan::blockWidth, "a batch is bounded in one go");
 
 // Least border of the packed copy around the sources and the hole: patches of
 // candidates up to this far from their pixel are scored without bounds checks.
@@ -68,6 +75,7 @@ void prefetch(const void *address)
 {
     __builtin_prefetch(address, 0, 1);
 }
+
 
 } // namespace
 
@@ -345,7 +353,10 @@ bool PixelSearch::buildPackedPatch(const cv::Point &p, PixelWork &w) const
         element.color[2] = uchar(word >> 16);
         ScoredElement &ready = s.dy == 0 ? leading[leadingCount] : others[otherCount];
         ready.offset = static_cast<int>(s.offset);
-        std::copy(element.color, element.color + 3, ready.color);
+        // byte by byte: a copy of three bytes became a call for every step
+        ready.color[0] = element.color[0];
+        ready.color[1] = element.color[1];
+        ready.color[2] = element.color[2];
         if (withGuide) {
             const std::uint32_t guide = loadWord(at + s.offset + 1);
             element.guideColor[0] = ready.guideColor[0] = uchar(guide);
@@ -667,57 +678,223 @@ void PixelSearch::drawCandidates(std::uint64_t seed, std::vector<cv::Point> &can
 // The random search of a pixel whose patch's every source candidate lies inside
 // the packed copy; returns the lowest total below best (or best) and sets
 // bestIndex to the pixel index of the first candidate with it (or leaves it).
-// Candidates go in batches: drawn and asked for a batch ahead, then the leading
-// elements of a whole batch summed without a branch, so that their memory is
-// read at once instead of one candidate after the other. Only the few whose
-// leading elements stay below the best are scored further, in order. A
-// candidate dropped against the best of its batch's start is dropped against
+// A random candidate's words are far from every other's, so the search is
+// bound by memory latency, and it overlaps as many misses as it can. The
+// candidates are drawn well ahead of their scoring, and the lines of their
+// leading elements asked for then. A batch's leading elements are summed
+// without a branch (with AVX-512 or AVX2, bounded from below for the whole
+// batch at once first, and summed only where the bound stays below the best); the
+// candidates whose sums stay below the best have the next row of their
+// patch asked for, which is summed a batch later; those still below have the
+// rest of their rows asked for and are scored in full a batch after that, in
+// draw order. A candidate dropped against an earlier best is dropped against
 // every later best too, since the best only falls. With nearby, the search
-// lists every candidate lying in a block that nearby marks (see PipelinedPass).
+// lists every candidate drawn that lies in a block that nearby marks (see
+// PipelinedPass).
 int PixelSearch::searchRandom(const PatchView &patch, std::uint64_t seed, int best, long &bestIndex,
                               NearbyCandidates *nearby) const
 {
-    Draws draws(seed);
-    const FastModulo belowSourceCount(runs.count());
     const bool withGuide = packed.hasGuide();
     const int words = withGuide ? 2 : 1;
     const std::uint32_t *data = packed.data();
-    const long firstOffset = patch.elements[0].offset;
-    long batches[2][randomBatch];
-    int drawnCount = 0;
-    auto drawBatch = [&](long *indices) {
-        const int count = std::min(randomBatch, level.randomSamples - drawnCount);
-        for (int j = 0; j < count; ++j) {
+    RandomPlan plan;
+    planRandom(patch, plan);
+    // Where the scan may use AVX-512 or AVX2, a batch's leading elements are
+    // bounded by its tables for all candidates at once (by gathers, whose
+    // indices are 32 bits).
+    const bool byBounds = !withGuide && scan.prepared() && SourceScan::unit() != SourceScan::Unit::plain
+                          && packed.rowStride() * packed.region().height < long(INT_MAX);
+    const int samples = level.randomSamples;
+    Draws draws(seed);
+    const FastModulo belowSourceCount(runs.count());
+    long drawnAt[drawRing]; // word indices of the candidates drawn, by draw number modulo the ring
+    std::int32_t drawnIndex[drawRing]; // the same for the gathers of the bounds
+    int drawn = 0;
+    // The draws first, then their lines asked for in a row: with every address
+    // at hand the requests go out back to back.
+    const std::uint32_t *leadingFirst = data + plan.leadingLines[0];
+    const std::uint32_t *leadingLast = data + plan.leadingLines[1];
+    auto drawUntil = [&](int until) {
+        until = std::min(until, samples);
+        const int from = drawn;
+        for (; drawn < until; ++drawn) {
             const long index = runs.packedAt(belowSourceCount.of(draws.next()));
             if (nearby)
                 nearby->note(index);
-            indices[j] = index * words;
-            prefetch(data + indices[j] + firstOffset);
+            const long at = index * words;
+            drawnAt[drawn & (drawRing - 1)] = at;
+            drawnIndex[drawn & (drawRing - 1)] = static_cast<std::int32_t>(at);
         }
-        drawnCount += count;
-        return count;
+        for (int j = from; j < until; ++j) {
+            const long at = drawnAt[j & (drawRing - 1)];
+            prefetch(leadingFirst + at);
+            prefetch(leadingLast + at);
+        }
     };
-    int count = drawBatch(batches[0]);
-    for (int batch = 0; count > 0 && best != 0; ++batch) {
-        const long *indices = batches[batch & 1];
-        const int nextCount = drawBatch(batches[(batch + 1) & 1]);
-        int partial[randomBatch];
-        for (int j = 0; j < count; ++j)
-            partial[j] = withGuide ? leadingTotal<true>(patch, data + indices[j])
-                                   : leadingTotal<false>(patch, data + indices[j]);
-        for (int j = 0; j < count && best != 0; ++j) {
-            if (partial[j] >= best)
+    // Candidates below the best so far, waiting for their next row (rowWait)
+    // or their other rows (restWait), in draw order.
+    Waiting rowWait[randomBatch];
+    Waiting restWait[randomBatch];
+    int rowWaiting = 0, restWaiting = 0;
+    auto scoreRest = [&] {
+        for (int j = 0; j < restWaiting && best != 0; ++j) {
+            if (restWait[j].partial >= best)
                 continue;
-            const int total = withGuide ? packedTotal<true>(patch, data + indices[j], best)
-                                        : packedTotal<false>(patch, data + indices[j], best);
+            const std::uint32_t *at = data + restWait[j].at;
+            const int total = withGuide ? boundedTotal<true>(plan, at, restWait[j].partial, best)
+                                        : boundedTotal<false>(plan, at, restWait[j].partial, best);
             if (total < best) {
                 best = total;
-                bestIndex = indices[j] / words;
+                bestIndex = restWait[j].at / words;
             }
         }
-        count = nextCount;
+        restWaiting = 0;
+    };
+    auto sumNextRows = [&] {
+        for (int j = 0; j < rowWaiting; ++j) {
+            const std::uint32_t *at = data + rowWait[j].at;
+            const int partial = rowWait[j].partial
+                                + (withGuide ? rangeTotal<true>(plan, at, plan.leading, plan.nextRowEnd)
+                                             : rangeTotal<false>(plan, at, plan.leading, plan.nextRowEnd));
+            if (partial >= best)
+                continue;
+            for (int r = 0; r < plan.restLineCount; ++r)
+                prefetch(at + plan.restLines[r]);
+            restWait[restWaiting++] = {rowWait[j].at, partial};
+        }
+        rowWaiting = 0;
+    };
+    drawUntil(drawAhead);
+    for (int start = 0; start < samples && best != 0; start += randomBatch) {
+        drawUntil(start + randomBatch + drawAhead);
+        const int count = std::min(randomBatch, samples - start);
+        int partial[randomBatch];
+        if (byBounds) {
+            // Lower bounds for the whole batch, and exact sums only for those below the best.
+            std::uint32_t below = scan.gatheredBelow(patch, plan.leading, data, drawnIndex + (start & (drawRing - 1)),
+                                                     count, best);
+            std::fill(partial, partial + count, INT_MAX);
+            for (; below; below &= below - 1) {
+                const int j = __builtin_ctz(below);
+                partial[j] = rangeTotal<false>(plan, data + drawnAt[(start + j) & (drawRing - 1)], 0, plan.leading);
+            }
+        } else {
+            for (int j = 0; j < count; ++j) {
+                const std::uint32_t *at = data + drawnAt[(start + j) & (drawRing - 1)];
+                partial[j] = withGuide ? rangeTotal<true>(plan, at, 0, plan.leading)
+                                       : rangeTotal<false>(plan, at, 0, plan.leading);
+            }
+        }
+        scoreRest();
+        sumNextRows();
+        for (int j = 0; j < count; ++j) {
+            if (partial[j] >= best)
+                continue;
+            const long at = drawnAt[(start + j) & (drawRing - 1)];
+            for (int r = 0; r < plan.nextRowLineCount; ++r)
+                prefetch(data + at + plan.nextRowLines[r]);
+            rowWait[rowWaiting++] = {at, partial[j]};
+        }
     }
+    scoreRest();
+    sumNextRows();
+    scoreRest();
     return best;
+}
+
+// The patch's elements as the random search sums them: its leading elements,
+// then the rest row by row, the row of the first of them first, with the word
+// offsets whose cache lines each stage reads. A patch too large to copy keeps
+// its order and has only its leading lines asked for.
+void PixelSearch::planRandom(const PatchView &patch, RandomPlan &plan) const
+{
+    const int words = packed.hasGuide() ? 2 : 1;
+    const long stride = packed.rowStride();
+    plan.count = patch.count;
+    plan.leading = std::min(patch.leading, patch.count);
+    plan.unusable = patch.unusable;
+    int first = plan.leading > 0 ? patch.elements[0].offset : 0;
+    int last = first;
+    for (int k = 1; k < plan.leading; ++k) {
+        first = std::min(first, patch.elements[k].offset);
+        last = std::max(last, patch.elements[k].offset);
+    }
+    plan.leadingLines[0] = first;
+    plan.leadingLines[1] = last + words - 1;
+    plan.nextRowEnd = plan.leading;
+    plan.nextRowLineCount = 0;
+    plan.restLineCount = 0;
+    if (patch.count > maxPlanned) {
+        plan.elements = patch.elements;
+        return;
+    }
+    // Elements lie less than half a row from their candidate's column (see
+    // finishElements), so the quotient is never close to a whole number.
+    const double perRow = 1.0 / static_cast<double>(stride);
+    int rows[maxPlanned];
+    for (int k = plan.leading; k < patch.count; ++k)
+        rows[k] = static_cast<int>(std::floor((patch.elements[k].offset / words + stride / 2) * perRow));
+    std::copy(patch.elements, patch.elements + plan.leading, plan.buffer);
+    const int placedRow = INT_MIN;
+    int placed = plan.leading;
+    for (int k = plan.leading; k < patch.count; ++k) {
+        if (rows[k] == placedRow)
+            continue;
+        const int row = rows[k];
+        int lo = INT_MAX, hi = INT_MIN;
+        for (int j = k; j < patch.count; ++j) {
+            if (rows[j] != row)
+                continue;
+            rows[j] = placedRow;
+            plan.buffer[placed++] = patch.elements[j];
+            lo = std::min(lo, patch.elements[j].offset);
+            hi = std::max(hi, patch.elements[j].offset + words - 1);
+        }
+        const bool nextRow = k == plan.leading;
+        int *lines = nextRow ? plan.nextRowLines : plan.restLines;
+        int &lineCount = nextRow ? plan.nextRowLineCount : plan.restLineCount;
+        if (lineCount + 2 <= (nextRow ? 2 : maxRestLines)) {
+            lines[lineCount++] = lo;
+            if (hi != lo)
+                lines[lineCount++] = hi;
+        }
+        if (nextRow)
+            plan.nextRowEnd = placed;
+    }
+    plan.elements = plan.buffer;
+}
+
+// The sum of the plan's elements from begin to end at the candidate whose
+// packed word is at, without a branch on the pixels' values.
+template <bool withGuide>
+int PixelSearch::rangeTotal(const RandomPlan &plan, const std::uint32_t *at, int begin, int end) const
+{
+    int sum = 0;
+    for (int k = begin; k < end; ++k) {
+        const ScoredElement &element = plan.elements[k];
+        const std::uint32_t *wordAt = at + element.offset;
+        const std::uint32_t word = loadWord(wordAt);
+        const int cost = elementCost<withGuide>(element, word, wordAt);
+        sum += word >= PackedLevel::unusableWord ? plan.unusable : cost;
+    }
+    return sum;
+}
+
+// The total at the candidate whose packed word is at, from the sum of the
+// elements before the rest of its rows, or some partial sum of at least bound
+// once it is clear that the total cannot stay below it.
+template <bool withGuide>
+int PixelSearch::boundedTotal(const RandomPlan &plan, const std::uint32_t *at, int sum, int bound) const
+{
+    for (int k = plan.nextRowEnd; k < plan.count; ++k) {
+        const ScoredElement &element = plan.elements[k];
+        const std::uint32_t *wordAt = at + element.offset;
+        const std::uint32_t word = loadWord(wordAt);
+        sum += word >= PackedLevel::unusableWord ? plan.unusable : elementCost<withGuide>(element, word, wordAt);
+        if (sum >= bound)
+            return sum;
+    }
+    return sum;
 }
 
 void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)
@@ -741,13 +918,29 @@ void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)
 
 void PixelSearch::copyPixel(const cv::Point &p, const cv::Point &from)
 {
-    const uchar *color = level.source->image->ptr<uchar>(from.y) + 3 * from.x;
+    // The packed word of the match was read just now, mostly, while the
+    // source image's bytes there were not.
+    uchar colour[3];
+    if (searchReady && packed.covers(from.x, from.y) && inside(*level.source->image, from.x, from.y)) {
+        const std::uint32_t word = loadWord(packed.data() + packed.indexOf(from.x, from.y) * (packed.hasGuide() ? 2 : 1));
+        colour[0] = uchar(word);
+        colour[1] = uchar(word >> 8);
+        colour[2] = uchar(word >> 16);
+    } else {
+        const uchar *source = level.source->image->ptr<uchar>(from.y) + 3 * from.x;
+        colour[0] = source[0];
+        colour[1] = source[1];
+        colour[2] = source[2];
+    }
     uchar *pixel = level.target->image->ptr<uchar>(p.y) + 3 * p.x;
-    std::copy(color, color + 3, pixel);
+    pixel[0] = colour[0];
+    pixel[1] = colour[1];
+    pixel[2] = colour[2];
     level.target->mask->ptr<uchar>(p.y)[p.x] = 1;
     storeMatch(p, from);
+    // from the colour at hand: reading the pixel back would wait for its stores
     if (searchReady && mirrorsTarget && packed.covers(p.x, p.y))
-        packed.setPixel(p.x, p.y, pixel, 1);
+        packed.setPixel(p.x, p.y, colour, 1);
 }
 
 // In one piece, as helper threads may read the element meanwhile.
@@ -763,6 +956,10 @@ void PixelSearch::prefetchSurroundings(const cv::Point &p) const
 {
     if (!inside(*level.nnf, p.x, p.y))
         return;
+    // The target's image and mask are only written at p: in the fill's order
+    // each pixel lies on lines of its own.
+    __builtin_prefetch(level.target->image->ptr<uchar>(p.y) + 3 * p.x, 1, 3);
+    __builtin_prefetch(level.target->mask->ptr<uchar>(p.y) + p.x, 1, 3);
     const int words = packed.hasGuide() ? 2 : 1;
     const bool covered = mirrorsTarget && packed.covers(p.x, p.y);
     const std::uint32_t *at = covered ? packed.data() + packed.indexOf(p.x, p.y) * words : nullptr;
@@ -829,3 +1026,7 @@ void PixelSearch::prefetchAhead(const cv::Point &candidate) const
     prefetch(at - 2 * words);
     prefetch(at + 2 * words);
 }
+
+// The exhaustive pass sums slices of candidates by these too.
+template int PixelSearch::packedTotal<false>(const PatchView &patch, const std::uint32_t *at, int bound) const;
+template int PixelSearch::packedTotal<true>(const PatchView &patch, const std::uint32_t *at, int bound) const;

@@ -137,6 +137,33 @@ private:
     int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
     void prefetchAhead(const cv::Point &candidate) const;
     void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
+    // A random search's patch, reordered by rows, with the lines each of its stages reads.
+    static constexpr int maxPlanned = 128;
+    static constexpr int maxRestLines = 16;
+    struct RandomPlan
+    {
+        const ScoredElement *elements = nullptr;
+        int count = 0;
+        int leading = 0;
+        int nextRowEnd = 0; // the elements of the next row: from leading to here
+        int unusable = 0;
+        int leadingLines[2] = {0, 0};
+        int nextRowLineCount = 0;
+        int nextRowLines[2] = {0, 0};
+        int restLineCount = 0;
+        int restLines[maxRestLines];
+        ScoredElement buffer[maxPlanned];
+    };
+    struct Waiting
+    {
+        long at;     // word index
+        int partial; // of the elements summed so far
+    };
+    void planRandom(const PatchView &patch, RandomPlan &plan) const;
+    template <bool withGuide>
+    int rangeTotal(const RandomPlan &plan, const std::uint32_t *at, int begin, int end) const;
+    template <bool withGuide>
+    int boundedTotal(const RandomPlan &plan, const std::uint32_t *at, int sum, int bound) const;
     void storeMatch(const cv::Point &p, const cv::Point &match);
 
     bool searchReady = false;

@@ -201,6 +201,20 @@ std::uint32_t SourceScan::exactBelow(const PatchView &patch, const std::uint32_t
     return below;
 }
 
+std::uint32_t SourceScan::gatheredBelow(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                        const std::int32_t *at, int count, int bound) const
+{
+    switch (unit()) {
+    case Unit::avx512:
+        return gatheredBelowAvx512(patch, elementCount, words, at, count, bound);
+    case Unit::avx2:
+        return gatheredBelowAvx2(patch, elementCount, words, at, count, bound);
+    case Unit::plain:
+        break;
+    }
+    return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
+}
+
 #ifdef FILLORA_BLOCKS_BY_VECTORS
 namespace {
 
@@ -233,7 +247,13 @@ struct ElementBounds
     FILLORA_VECTOR_TARGET __m512i add(const ScoredElement &element, const std::uint32_t *at, __mmask16 valid,
                                       __m512i high) const
     {
-        const __m512i words = _mm512_maskz_loadu_epi32(valid, at + element.offset);
+        return addWords<holeFree>(element, _mm512_maskz_loadu_epi32(valid, at + element.offset), high);
+    }
+
+    // add for the element's words at sixteen candidates, read already.
+    template <bool holeFree>
+    FILLORA_VECTOR_TARGET __m512i addWords(const ScoredElement &element, __m512i words, __m512i high) const
+    {
         const __m512i colours = _mm512_set1_epi32(coloursOf(element));
         const __m512i differences = _mm512_min_epu8(
             _mm512_sub_epi8(_mm512_max_epu8(words, colours), _mm512_min_epu8(words, colours)), _mm512_set1_epi8(127));
@@ -322,6 +342,32 @@ FILLORA_VECTOR_TARGET inline __m512i unitsOf(int bound)
 
 } // namespace
 
+FILLORA_VECTOR_TARGET
+std::uint32_t SourceScan::gatheredBelowAvx512(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                              const std::int32_t *at, int count, int bound) const
+{
+    const __mmask16 valid = count >= blockWidth ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
+    const ElementBounds bounds = boundsFor(highBytes, patch);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i indices = _mm512_maskz_loadu_epi32(valid, at);
+    __m512i even = zero, odd = zero;
+    int k = 0;
+    for (; k + 1 < elementCount; k += 2) {
+        const __m512i first = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_add_epi32(indices, _mm512_set1_epi32(patch.elements[k].offset)), words, 4);
+        const __m512i second = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_add_epi32(indices, _mm512_set1_epi32(patch.elements[k + 1].offset)), words, 4);
+        even = bounds.addWords<false>(patch.elements[k], first, even);
+        odd = bounds.addWords<false>(patch.elements[k + 1], second, odd);
+    }
+    if (k < elementCount) {
+        const __m512i last = _mm512_mask_i32gather_epi32(
+            zero, valid, _mm512_add_epi32(indices, _mm512_set1_epi32(patch.elements[k].offset)), words, 4);
+        even = bounds.addWords<false>(patch.elements[k], last, even);
+    }
+    return _mm512_mask_cmplt_epi32_mask(valid, _mm512_add_epi32(even, odd), unitsOf(bound));
+}
+
 // The row's blocks two at a time with their tables kept at hand; blocks whose
 // candidates' elements all lie inside the image and outside the holes spare
 // the test for unusable positions.
@@ -384,10 +430,9 @@ struct HalfBlock
     __m256i unusable;
 };
 
-FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const ScoredElement &element,
-                                           const std::uint32_t *at, HalfBlock &half)
+FILLORA_AVX2_TARGET inline void addWords(const ShuffleTables &tables, const ScoredElement &element, __m256i words,
+                                         HalfBlock &half)
 {
-    const __m256i words = _mm256_maskload_epi32(reinterpret_cast<const int *>(at + element.offset), half.valid);
     const __m256i colours = _mm256_set1_epi32(static_cast<int>(PackedLevel::pack(element.color, 0)));
     const __m256i unusable =
         _mm256_cmpgt_epi32(_mm256_srli_epi32(words, 24), _mm256_set1_epi32(int(PackedLevel::outsideByte - 1)));
@@ -402,6 +447,13 @@ FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const Sc
     // the mask byte (the word's top one) weighs nothing
     half.step = _mm256_add_epi16(half.step, _mm256_maddubs_epi16(bound, _mm256_set1_epi32(0x00010101)));
     half.unusable = _mm256_add_epi32(half.unusable, unusable);
+}
+
+FILLORA_AVX2_TARGET inline void addElement(const ShuffleTables &tables, const ScoredElement &element,
+                                           const std::uint32_t *at, HalfBlock &half)
+{
+    addWords(tables, element,
+             _mm256_maskload_epi32(reinterpret_cast<const int *>(at + element.offset), half.valid), half);
 }
 
 // Folds the step's byte sums into the bound (at most 4 x 2 x 255 per 16 bits).
@@ -478,11 +530,53 @@ std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t 
     }
     return exactBelow(patch, at, lanes, bound, totals);
 }
+
+// The halves' words gathered, four elements a step as boundHalves adds them.
+FILLORA_AVX2_TARGET
+std::uint32_t SourceScan::gatheredBelowAvx2(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                            const std::int32_t *at, int count, int bound) const
+{
+    const ShuffleTables tables{
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(highBytes))),
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(coarseHighBytes)))};
+    const __m256i unusableCost = _mm256_set1_epi32(patch.unusable);
+    const __m256i limit = _mm256_set1_epi32(bound);
+    const int halves = count > 8 ? 2 : 1;
+    std::uint32_t lanes = 0;
+    for (int h = 0; h < halves; ++h) {
+        HalfBlock half = halfOf(count - 8 * h);
+        const __m256i indices = _mm256_maskload_epi32(at + 8 * h, half.valid);
+        for (int k = 0; k < elementCount; ++k) {
+            const __m256i gathered = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int *>(words),
+                _mm256_add_epi32(indices, _mm256_set1_epi32(patch.elements[k].offset)), half.valid, 4);
+            addWords(tables, patch.elements[k], gathered, half);
+            if ((k & 3) == 3 || k + 1 == elementCount)
+                endStep(half);
+        }
+        const __m256i below =
+            _mm256_and_si256(_mm256_cmpgt_epi32(limit, lowerBound(half, unusableCost)), half.valid);
+        lanes |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(below))) << (8 * h);
+    }
+    return lanes;
+}
 #else
 SourceScan::RowScan SourceScan::avx512Row(const PatchView &patch, const std::uint32_t *at, const cv::Point &,
                                           int count, int bound, int *totals) const
 {
     return rowByBlocks(patch, at, count, bound, totals);
+}
+
+std::uint32_t SourceScan::gatheredBelowAvx512(const PatchView &, int, const std::uint32_t *, const std::int32_t *,
+                                              int count, int) const
+{
+    return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
+}
+
+std::uint32_t SourceScan::gatheredBelowAvx2(const PatchView &, int, const std::uint32_t *, const std::int32_t *,
+                                            int count, int) const
+{
+    return count >= blockWidth ? 0xFFFFu : (1u << count) - 1;
 }
 
 std::uint32_t SourceScan::avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,

@@ -75,6 +75,14 @@ public:
     RowScan scanRow(const PatchView &patch, const std::uint32_t *at, const cv::Point &first, int count,
                     int bound, int *totals) const;
 
+    // For the random search: the candidates (bit j for at[j], count at most
+    // blockWidth) whose lower bound of the sum of the patch's first
+    // elementCount elements stays below bound, their packed words being at
+    // words + at[j]; every other candidate's sum reaches bound. The plain
+    // unit keeps every candidate.
+    std::uint32_t gatheredBelow(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                const std::int32_t *at, int count, int bound) const;
+
     // Offers (i, total) for every source i in [begin, end), in list order, whose
     // total is below bound() as read for the block holding i; the others are
     // rejected unseen.
@@ -116,6 +124,10 @@ private:
                       int *totals) const;
     std::uint32_t avx2Below(const PatchView &patch, const std::uint32_t *at, int count, int bound,
                             int *totals) const;
+    std::uint32_t gatheredBelowAvx512(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                      const std::int32_t *at, int count, int bound) const;
+    std::uint32_t gatheredBelowAvx2(const PatchView &patch, int elementCount, const std::uint32_t *words,
+                                    const std::int32_t *at, int count, int bound) const;
     // The exact totals of the candidates in lanes whose lower bound stayed below bound.
     std::uint32_t exactBelow(const PatchView &patch, const std::uint32_t *at, std::uint32_t lanes, int bound,
                              int *totals) const;

@@ -739,6 +739,11 @@ void LevelSolverTest::solveLevel_fastEqualsPlain_data()
         << 0 << 100 << true << teamThreads << cv::Size(90, 70) << best << &ringedHolesMask;
     for (const SourceScan::Unit unit : everyScanUnit) {
         const QByteArray name = SourceScan::nameOf(unit);
+        // the unit also sums the random candidates' leading elements
+        QTest::newRow(("random search, alone, " + name).constData())
+            << 200 << 16 << false << 1 << cv::Size(150, 110) << int(unit) << &ringedHolesMask;
+        QTest::newRow(("random search, team, " + name).constData())
+            << 200 << 30 << false << teamThreads << cv::Size(150, 110) << int(unit) << &ringedHolesMask;
         QTest::newRow(("every source, alone, " + name).constData())
             << 0 << 100 << false << 1 << cv::Size(90, 70) << int(unit) << &ringedHolesMask;
         QTest::newRow(("every source, team, " + name).constData())
