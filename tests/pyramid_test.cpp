@@ -177,25 +177,37 @@ void PyramidTest::cancelBeforeStart_changesNothing()
 void PyramidTest::cancelDuringLevel_stopsThatLevel()
 {
     // Cancel from another thread once the finest level is a tenth done; the
-    // level stops within a pixel and nothing outside the hole is touched.
-    Run run = ellipseRun(cv::Size(640, 480), cv::Size(90, 70), 20);
-    const Run before{run.image.clone(), run.mask.clone(), cv::Mat()};
-    LevelProgress progress;
-    CancelFlag cancel{false};
-    std::atomic<bool> returned{false};
-    std::thread canceller([&] {
-        while (!(progress.level == 2 && progress.percent >= 10) && !returned)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        cancel = true;
-    });
-    const bool ok = runPyramid(run.input(), &progress, &cancel);
-    returned = true;
-    canceller.join();
-    QVERIFY(ok);
-    QCOMPARE(progress.level.load(), 2);
-    QVERIFY(progress.percent < 50);
-    QVERIFY(countNonZero(run.mask == 255) > 0);
-    QVERIFY(unchangedOutsideHole(before, run));
+    // level stops within a pixel of where the flag was set and nothing outside
+    // the hole is touched. On a busy machine the cancelling thread may wake only
+    // after the level is done: such a run shows nothing and is made again.
+    bool stoppedInLevel = false;
+    for (int attempt = 0; attempt < 20 && !stoppedInLevel; ++attempt) {
+        Run run = ellipseRun(cv::Size(640, 480), cv::Size(90, 70), 20);
+        const Run before{run.image.clone(), run.mask.clone(), cv::Mat()};
+        LevelProgress progress;
+        CancelFlag cancel{false};
+        std::atomic<bool> returned{false};
+        int percentAtCancel = 100;
+        std::thread canceller([&] {
+            while (!(progress.level == 2 && progress.percent >= 10) && !returned)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            cancel = true;
+            if (!returned)
+                percentAtCancel = progress.percent;
+        });
+        const bool ok = runPyramid(run.input(), &progress, &cancel);
+        returned = true;
+        canceller.join();
+        QVERIFY(ok);
+        QVERIFY(unchangedOutsideHole(before, run));
+        if (percentAtCancel >= 90)
+            continue;
+        QCOMPARE(progress.level.load(), 2);
+        QVERIFY(progress.percent <= percentAtCancel + 1);
+        QVERIFY(countNonZero(run.mask == 255) > 0);
+        stoppedInLevel = true;
+    }
+    QVERIFY(stoppedInLevel);
 }
 
 void PyramidTest::cancelAfterCoarsestLevel_carriesUpOnly()
