@@ -138,16 +138,8 @@ void Donor::clearUnderMask(const QRegion &region)
     const qsizetype maskBytesPerLine = mask->image->bytesPerLine();
     uchar *const donorPixels = image->bits();
     const qsizetype donorBytesPerLine = image->bytesPerLine();
-    for (const QRect &r : marked) {
-        const int bands = ParallelBands::countFor(r.height(), rowsPerThread);
-        ParallelBands::run(bands, [&](int band) {
-            const int top = r.top() + ParallelBands::top(band, bands, r.height());
-            const int bottom = r.top() + ParallelBands::top(band + 1, bands, r.height());
-            for (int y = top; y < bottom; ++y) {
-                clearRowUnderMask(reinterpret_cast<const QRgb *>(maskPixels + y * maskBytesPerLine),
-                                  reinterpret_cast<QRgb *>(donorPixels + y * donorBytesPerLine), r.left(),
-                                  r.right());
-            }
-        });
-    }
+    ParallelBands::forEachRowSpan(marked, rowsPerThread, [&](int y, int left, int right) {
+        clearRowUnderMask(reinterpret_cast<const QRgb *>(maskPixels + y * maskBytesPerLine),
+                          reinterpret_cast<QRgb *>(donorPixels + y * donorBytesPerLine), left, right);
+    });
 }

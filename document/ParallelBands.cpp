@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,24 @@ private:
 };
 
 } // namespace
+
+void ParallelBands::forEachRowSpan(const QRegion &region, int minimumRows,
+                                   const std::function<void(int y, int left, int right)> &work)
+{
+    if (region.isEmpty())
+        return;
+    const std::vector<QRect> rects(region.begin(), region.end());
+    const QRect bounds = region.boundingRect();
+    const int bands = countFor(bounds.height(), minimumRows);
+    run(bands, [&](int band) {
+        const int first = bounds.top() + top(band, bands, bounds.height());
+        const int last = bounds.top() + top(band + 1, bands, bounds.height()) - 1;
+        for (const QRect &r : rects) {
+            for (int y = std::max(first, r.top()); y <= std::min(last, r.bottom()); ++y)
+                work(y, r.left(), r.right());
+        }
+    });
+}
 
 int ParallelBands::countFor(int rows, int minimumRows)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRegion>
+
 #include <functional>
 
 // Loops over bands of rows of a large image, run on the calling thread and on the
@@ -13,6 +15,12 @@ public:
     // has returned. The first exception a band throws is thrown again here, once
     // the other bands are done.
     static void run(int bands, const std::function<void(int band)> &work);
+
+    // Calls work(y, left, right) for each row of each rectangle of region, in bands
+    // of the region's rows (at least minimumRows each) taken as run() takes them:
+    // one pass however many rectangles the region holds.
+    static void forEachRowSpan(const QRegion &region, int minimumRows,
+                               const std::function<void(int y, int left, int right)> &work);
 
     // How many bands rows rows make when each holds at least minimumRows, for the
     // threads that may take them (a few bands each, so that an uneven band does

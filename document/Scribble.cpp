@@ -75,8 +75,7 @@ void Scribble::renderRegion(const QRegion &region)
     }
     const QRegion area = region & image->rect();
     if (!area.isEmpty()) {
-        for (const QRect &r : area)
-            clearRect(r);
+        clearRegion(area);
         QPainter painter(image);
         if (area.rectCount() == 1)
             painter.setClipRect(area.boundingRect());
@@ -114,22 +113,20 @@ void Scribble::renderAdded(const ScribbleAction *action)
     emit changed();
 }
 
-void Scribble::clearRect(const QRect &r)
+void Scribble::clearRegion(const QRegion &area)
 {
     if (image->format() != QImage::Format_ARGB32) {
         QPainter painter(image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(r, Qt::transparent);
+        for (const QRect &r : area)
+            painter.fillRect(r, Qt::transparent);
         return;
     }
-    // Transparent is all zero bytes; a large rectangle is cleared on several threads.
+    // Transparent is all zero bytes; a large area is cleared on several threads.
     uchar *const pixels = image->bits();
     const qsizetype bytesPerLine = image->bytesPerLine();
-    const int bands = ParallelBands::countFor(r.height(), rowsPerThread);
-    ParallelBands::run(bands, [&](int band) {
-        const int bottom = r.top() + ParallelBands::top(band + 1, bands, r.height());
-        for (int y = r.top() + ParallelBands::top(band, bands, r.height()); y < bottom; ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(pixels + y * bytesPerLine) + r.left(), r.width(), QRgb(0));
+    ParallelBands::forEachRowSpan(area, rowsPerThread, [&](int y, int left, int right) {
+        std::fill_n(reinterpret_cast<QRgb *>(pixels + y * bytesPerLine) + left, right - left + 1, QRgb(0));
     });
 }
 

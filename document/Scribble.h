@@ -57,8 +57,8 @@ public:
 protected:
     // The strokes' rectangles united and cut to the image, edge by edge.
     QRect strokeBounds() const;
-    // Makes a rectangle of the image, which lies on it, transparent.
-    void clearRect(const QRect &r);
+    // Makes an area of the image, which lies on it, transparent.
+    void clearRegion(const QRegion &area);
 
 public slots:
     void update() override {}
