@@ -595,34 +595,26 @@ inline int PixelSearch::elementCost(const ScoredElement &element, std::uint32_t 
            + level.costTable[element.color[2] - int((word >> 16) & 0xFF) + 256];
 }
 
-// The sum of the patch's leading elements (those in the candidate's own row, the
-// first cache line it reads) at the candidate whose packed word is at, without
-// a branch on the pixels' values.
-template <bool withGuide>
-int PixelSearch::leadingTotal(const PatchView &patch, const std::uint32_t *at) const
-{
-    int sum = 0;
-    for (int k = 0; k < patch.leading; ++k) {
-        const ScoredElement &element = patch.elements[k];
-        const std::uint32_t *wordAt = at + element.offset;
-        const std::uint32_t word = loadWord(wordAt);
-        const int cost = elementCost<withGuide>(element, word, wordAt);
-        sum += word >= PackedLevel::unusableWord ? patch.unusable : cost;
-    }
-    return sum;
-}
-
 // The patch's total at the candidate whose packed word is at, or some partial sum
 // of at least bound once it is clear that the total cannot stay below it.
 template <bool withGuide>
 int PixelSearch::packedTotal(const PatchView &patch, const std::uint32_t *at, int bound) const
 {
-    int sum = 0;
-    for (int k = 0; k < patch.count; ++k) {
-        const ScoredElement &element = patch.elements[k];
+    return totalFrom<withGuide>(patch.elements, 0, patch.count, patch.unusable, at, 0, bound);
+}
+
+// sum plus the elements from begin to end at the candidate whose packed word is
+// at, or some partial sum of at least bound once it is clear that the total
+// cannot stay below it.
+template <bool withGuide>
+int PixelSearch::totalFrom(const ScoredElement *elements, int begin, int end, int unusable,
+                           const std::uint32_t *at, int sum, int bound) const
+{
+    for (int k = begin; k < end; ++k) {
+        const ScoredElement &element = elements[k];
         const std::uint32_t *wordAt = at + element.offset;
         const std::uint32_t word = loadWord(wordAt);
-        sum += word >= PackedLevel::unusableWord ? patch.unusable : elementCost<withGuide>(element, word, wordAt);
+        sum += word >= PackedLevel::unusableWord ? unusable : elementCost<withGuide>(element, word, wordAt);
         if (sum >= bound)
             return sum;
     }
@@ -886,15 +878,7 @@ int PixelSearch::rangeTotal(const RandomPlan &plan, const std::uint32_t *at, int
 template <bool withGuide>
 int PixelSearch::boundedTotal(const RandomPlan &plan, const std::uint32_t *at, int sum, int bound) const
 {
-    for (int k = plan.nextRowEnd; k < plan.count; ++k) {
-        const ScoredElement &element = plan.elements[k];
-        const std::uint32_t *wordAt = at + element.offset;
-        const std::uint32_t word = loadWord(wordAt);
-        sum += word >= PackedLevel::unusableWord ? plan.unusable : elementCost<withGuide>(element, word, wordAt);
-        if (sum >= bound)
-            return sum;
-    }
-    return sum;
+    return totalFrom<withGuide>(plan.elements, plan.nextRowEnd, plan.count, plan.unusable, at, sum, bound);
 }
 
 void PixelSearch::tryEverySource(int &best, cv::Point &bestPos)

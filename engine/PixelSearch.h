@@ -133,7 +133,8 @@ private:
     template <bool withGuide>
     int elementCost(const ScoredElement &element, std::uint32_t word, const std::uint32_t *wordAt) const;
     template <bool withGuide>
-    int leadingTotal(const PatchView &patch, const std::uint32_t *at) const;
+    int totalFrom(const ScoredElement *elements, int begin, int end, int unusable, const std::uint32_t *at,
+                  int sum, int bound) const;
     int totalAt(const cv::Point &candidate, int bound, const PixelWork &w) const;
     void prefetchAhead(const cv::Point &candidate) const;
     void drawCandidates(std::uint64_t seed, std::vector<cv::Point> &candidates) const;
