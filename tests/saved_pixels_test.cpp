@@ -4,6 +4,7 @@
 
 #include "app/ImageFiles.h"
 #include "app/ImageMetadata.h"
+#include "tests/support/MemoryLimits.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,7 +23,6 @@
 #include <memory>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,15 +125,6 @@ QImage shortPalette(int width, int height)
     return image;
 }
 
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(3);
-    for (int y = 0; y < height; ++y)
-        random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), width);
-    return image;
-}
-
 QByteArray contents(const QString &fileName)
 {
     QFile file(fileName);
@@ -164,18 +155,6 @@ int inChild(const std::function<int()> &job, int timeoutSeconds = 60)
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return -1;
-}
-
-qint64 addressSpaceInUse()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
 }
 
 // An ImageMagick picture with alpha rising from left to right, in fileName.
@@ -645,8 +624,7 @@ void SavedPixelsTest::saveUnderMemoryPressureFailsCleanly()
 
     const int result = inChild([&] {
         const qint64 headroom = 12 << 20;
-        const rlimit limit{rlim_t(addressSpaceInUse() + headroom), RLIM_INFINITY};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
+        if (!limitAddressSpace(headroom))
             return 3;
         return saveImageFile(image, fileName, 100, ImageMetadata()) ? 1 : 0;
     });
