@@ -15,9 +15,6 @@
 
 namespace {
 
-// Rows below which a band of the clearing is not worth a thread.
-constexpr int rowsPerThread = 64;
-
 // Clears the donor pixels of [left, right] that the mask row marks.
 void clearRowUnderMask(const QRgb *maskRow, QRgb *donorRow, int left, int right)
 {
@@ -138,7 +135,7 @@ void Donor::clearUnderMask(const QRegion &region)
     const qsizetype maskBytesPerLine = mask->image->bytesPerLine();
     uchar *const donorPixels = image->bits();
     const qsizetype donorBytesPerLine = image->bytesPerLine();
-    ParallelBands::forEachRowSpan(marked, rowsPerThread, [&](int y, int left, int right) {
+    ParallelBands::forEachRowSpan(marked, ParallelBands::rowsWorthAThread, [&](int y, int left, int right) {
         clearRowUnderMask(reinterpret_cast<const QRgb *>(maskPixels + y * maskBytesPerLine),
                           reinterpret_cast<QRgb *>(donorPixels + y * donorBytesPerLine), left, right);
     });

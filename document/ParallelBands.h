@@ -11,6 +11,9 @@
 class ParallelBands
 {
 public:
+    // Rows of a plain per-pixel loop below which a band is not worth a thread.
+    static constexpr int rowsWorthAThread = 64;
+
     // Calls work(band) once for each band in [0, bands) and returns when every call
     // has returned. The first exception a band throws is thrown again here, once
     // the other bands are done.

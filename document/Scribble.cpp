@@ -8,13 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Rows below which a band of the clearing is not worth a thread.
-constexpr int rowsPerThread = 64;
-
-} // namespace
-
 Scribble::Scribble(const QSize &size)
 {
     resize(size.width(), size.height());
@@ -125,7 +118,7 @@ void Scribble::clearRegion(const QRegion &area)
     // Transparent is all zero bytes; a large area is cleared on several threads.
     uchar *const pixels = image->bits();
     const qsizetype bytesPerLine = image->bytesPerLine();
-    ParallelBands::forEachRowSpan(area, rowsPerThread, [&](int y, int left, int right) {
+    ParallelBands::forEachRowSpan(area, ParallelBands::rowsWorthAThread, [&](int y, int left, int right) {
         std::fill_n(reinterpret_cast<QRgb *>(pixels + y * bytesPerLine) + left, right - left + 1, QRgb(0));
     });
 }

@@ -20,9 +20,6 @@ namespace {
 // Rows expanded at a time when the bits are drawn: a bounded scratch, whatever the size.
 constexpr int rowsPerBand = 64;
 
-// Rows below which a band of a direct paint is not worth a thread.
-constexpr int rowsPerThread = 64;
-
 // The one colour of a bitmap that holds nothing else but fully transparent 0 pixels;
 // 0 when there is no such colour.
 QRgb soleColor(const QImage &image)
@@ -183,7 +180,7 @@ bool ScribbleImageAction::paintDirectly(QPainter *painter) const
     // An opaque colour gives the colour itself, and transparent bits leave opaque and
     // empty pixels alone, as source-over does; the painter may round other pixels.
     // A large selection's rows are checked, and then painted, on several threads.
-    const int bands = ParallelBands::countFor(area.height(), rowsPerThread);
+    const int bands = ParallelBands::countFor(area.height(), ParallelBands::rowsWorthAThread);
     const auto bandRows = [&](int band) {
         return QRect(QPoint(area.left(), area.top() + ParallelBands::top(band, bands, area.height())),
                      QPoint(area.right(), area.top() + ParallelBands::top(band + 1, bands, area.height()) - 1));
